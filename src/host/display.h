@@ -1,0 +1,17 @@
+#pragma once
+
+#include "services/screen_model.h"
+
+namespace vyne::host {
+
+// Shows the screen model to the user. A display keeps whatever it needs to
+// send only what changed since the last call.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void present(const ScreenModel& screen) = 0;
+    // Two short tones, high then low, where the host can sound them.
+    virtual void beep() = 0;
+};
+
+}  // namespace vyne::host

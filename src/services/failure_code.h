@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "services/text.h"
+
+namespace vyne {
+
+// The run-time failures that the viewer's paths can meet.
+enum class FailureCode : std::uint8_t {
+    IllegalFunctionCall = 5,
+    Overflow = 6,
+    BadFileNumber = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    BadFileName = 64,
+    DeviceUnavailable = 68,
+    DiskWriteProtect = 70,
+    DiskNotReady = 71,
+    DiskMediaError = 72,
+};
+
+// The message of a failure code; "Unprintable error" for a code without one.
+std::string_view messageFor(int code);
+inline std::string_view messageFor(FailureCode code) { return messageFor(static_cast<int>(code)); }
+
+// Where a failing service was called from: four and four upper-case
+// hexadecimal digits. The first group is the same for the whole run, the
+// second tells the call sites apart (source line, and a tag of the file).
+struct LocationCode {
+    std::uint16_t segment = 0;
+    std::uint16_t offset = 0;
+
+    static LocationCode of(const std::source_location& site);
+    Text text() const;
+    bool operator==(const LocationCode&) const = default;
+};
+
+using CallSite = std::source_location;
+
+}  // namespace vyne

@@ -1,0 +1,170 @@
+#include "services/file_service.h"
+
+#include <memory>
+
+#include "host/disk_fault.h"
+#include "services/program_end.h"
+#include "services/runtime_failure.h"
+
+namespace vyne {
+
+namespace {
+
+FailureCode failureOf(host::DiskFault fault) {
+    switch (fault) {
+        case host::DiskFault::WriteProtect:
+            return FailureCode::DiskWriteProtect;
+        case host::DiskFault::NotReady:
+            return FailureCode::DiskNotReady;
+        case host::DiskFault::MediaError:
+            return FailureCode::DiskMediaError;
+    }
+    return FailureCode::DiskMediaError;
+}
+
+bool isBlank(const std::string& part) { return part.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+FileService::FileService(Console& console, const host::Drives& drives)
+    : console_(console), drives_(drives) {
+    console_.setBeforeEnd([this] { closeAllFiles(); });
+}
+
+FileService::~FileService() {
+    console_.setBeforeEnd(nullptr);
+    closeAllFiles();
+}
+
+void FileService::failWith(FailureCode code, CallSite site) {
+    vyne::failWith(console_, code, LocationCode::of(site));
+}
+
+void FileService::openForReading(int number, const Text& name, CallSite site) {
+    const ParsedFileName parsed = parseFileName(name);
+    if (const auto* bad = std::get_if<BadFileName>(&parsed)) {
+        failWith(bad->failure, site);
+    }
+    if (isOpen(number)) {
+        failWith(FailureCode::FileAlreadyOpen, site);
+    }
+    if (const auto* device = std::get_if<DeviceFileName>(&parsed)) {
+        openDevice(number, *device, site);
+    } else {
+        openDiskFile(number, std::get<DiskFileName>(parsed), site);
+    }
+}
+
+// This host has no printer, cassette or serial ports.
+void FileService::openDevice(int number, const DeviceFileName& name, const CallSite& site) {
+    switch (name.device) {
+        case Device::Keyboard: {
+            OpenFile file{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)};
+            files_.emplace(number, std::move(file));
+            return;
+        }
+        case Device::Screen:
+            failWith(FailureCode::BadFileMode, site);
+        default:
+            failWith(FailureCode::DeviceUnavailable, site);
+    }
+}
+
+std::vector<host::DirectoryEntry> FileService::directoryEntries(int drive, CallSite site) {
+    const auto directory = drives_.directoryOf(drive);
+    if (!directory) {
+        failWith(FailureCode::FileNotFound, site);
+    }
+    try {
+        return host::HostDirectory(*directory).entries();
+    } catch (const host::DiskFaultError& error) {
+        failWith(failureOf(error.fault()), site);
+    }
+}
+
+void FileService::openDiskFile(int number, const DiskFileName& name, const CallSite& site) {
+    if (isBlank(name.baseName)) {
+        failWith(FailureCode::FileNotFound, site);
+    }
+    const auto directoryPath = drives_.directoryOf(name.drive);
+    if (!directoryPath) {
+        failWith(FailureCode::FileNotFound, site);
+    }
+    std::unique_ptr<host::HostFile> hostFile;
+    try {
+        const host::HostDirectory directory(*directoryPath);
+        for (const host::DirectoryEntry& entry : directory.entries()) {
+            if (!host::matchesTyped(entry.shortName, name.baseName, name.extension)) {
+                continue;
+            }
+            host::HostFile::OpenResult result{};
+            hostFile = directory.open(entry, result);
+            if (result == host::HostFile::OpenResult::Denied) {
+                failWith(FailureCode::DiskMediaError, site);
+            }
+            break;
+        }
+    } catch (const host::DiskFaultError& error) {
+        failWith(failureOf(error.fault()), site);
+    }
+    if (!hostFile) {
+        failWith(FailureCode::FileNotFound, site);
+    }
+
+    RecordReader reader(std::move(hostFile), [this, site](FailureCode code) { failWith(code, site); });
+    OpenFile file{number, Device::Disk, name.drive, name.baseName, name.extension, std::move(reader)};
+    auto& opened = files_.emplace(number, std::move(file)).first->second;
+    // The first record is fetched at once, so a disk fault shows at the opening.
+    std::get<RecordReader>(opened.stream).atEnd();
+}
+
+OpenFile& FileService::openFile(int number, const CallSite& site) {
+    const auto found = files_.find(number);
+    if (found == files_.end()) {
+        failWith(FailureCode::BadFileNumber, site);
+    }
+    return found->second;
+}
+
+void FileService::prepareStream(OpenFile& file, const CallSite& site) {
+    if (auto* keyboard = std::get_if<KeyboardStream>(&file.stream)) {
+        keyboard->setCallSite(site);
+    } else {
+        std::get<RecordReader>(file.stream).setFaultHandler(
+            [this, site](FailureCode code) { failWith(code, site); });
+    }
+}
+
+Text FileService::readChars(int number, int count, CallSite site) {
+    return withStream(
+        number,
+        [count](auto& stream) {
+            Text characters;
+            characters.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                characters += static_cast<char>(stream.read());
+            }
+            return characters;
+        },
+        site);
+}
+
+bool FileService::isAtEnd(int number, CallSite site) {
+    return withStream(number, [](auto& stream) { return stream.atEnd(); }, site);
+}
+
+void FileService::closeFile(int number) { files_.erase(number); }
+
+void FileService::closeAllFiles() { files_.clear(); }
+
+void FileService::endProgram() {
+    console_.lineEnd();
+    closeAllFiles();
+    if (console_.screen().mode != ScreenMode::Text) {
+        console_.setTextMode();
+    }
+    console_.present();
+    throw ProgramEnd(EndKind::Normal, {});
+}
+
+}  // namespace vyne

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/drives.h"
+#include "host/host_directory.h"
+#include "services/console.h"
+#include "services/failure_code.h"
+#include "services/file_name.h"
+#include "services/keyboard_stream.h"
+#include "services/record_reader.h"
+#include "services/text.h"
+
+namespace vyne {
+
+// The record kept for an open file number.
+struct OpenFile {
+    int number = 0;
+    Device device = Device::Disk;
+    std::uint8_t drive = 0;
+    std::string baseName;
+    std::string extension;
+    std::variant<RecordReader, KeyboardStream> stream;
+};
+
+// Files opened by name for sequential reading under a file number, the
+// failure report, and the end of the program. Every operation either
+// completes or ends the program.
+class FileService {
+public:
+    FileService(Console& console, const host::Drives& drives);
+    ~FileService();
+    FileService(const FileService&) = delete;
+    FileService& operator=(const FileService&) = delete;
+
+    void openForReading(int number, const Text& name, CallSite site = CallSite::current());
+    Text readChars(int number, int count, CallSite site = CallSite::current());
+    bool isAtEnd(int number, CallSite site = CallSite::current());
+    void closeFile(int number);
+    void closeAllFiles();
+    bool isOpen(int number) const { return files_.contains(number); }
+
+    // Runs work on the open file's character stream (a RecordReader or a
+    // KeyboardStream), with its failures reported at the given call site.
+    template <class Work>
+    decltype(auto) withStream(int number, Work&& work, CallSite site = CallSite::current()) {
+        OpenFile& file = openFile(number, site);
+        prepareStream(file, site);
+        return std::visit(std::forward<Work>(work), file.stream);
+    }
+
+    // The ordinary files of a drive's directory, for the listing and the
+    // opening alike.
+    std::vector<host::DirectoryEntry> directoryEntries(int drive, CallSite site);
+
+    [[noreturn]] void endProgram();
+    [[noreturn]] void failWith(FailureCode code, CallSite site);
+
+private:
+    OpenFile& openFile(int number, const CallSite& site);
+    void prepareStream(OpenFile& file, const CallSite& site);
+    void openDevice(int number, const DeviceFileName& name, const CallSite& site);
+    void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
+
+    Console& console_;
+    const host::Drives& drives_;
+    std::map<int, OpenFile> files_;
+};
+
+}  // namespace vyne

@@ -1,0 +1,85 @@
+#include "services/record_reader.h"
+
+#include <cstring>
+
+#include "host/disk_fault.h"
+
+namespace vyne {
+
+namespace {
+
+FailureCode failureOf(host::DiskFault fault) {
+    switch (fault) {
+        case host::DiskFault::WriteProtect:
+            return FailureCode::DiskWriteProtect;
+        case host::DiskFault::NotReady:
+            return FailureCode::DiskNotReady;
+        case host::DiskFault::MediaError:
+            return FailureCode::DiskMediaError;
+    }
+    return FailureCode::DiskMediaError;
+}
+
+}  // namespace
+
+RecordReader::RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault)
+    : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
+
+std::uint8_t RecordReader::readAfterChunk() {
+    if (fetchChunk()) {
+        return buffer_[next_++];
+    }
+    return kEndOfData;
+}
+
+// Reads until the buffer is full or the source has ended, so that a short
+// read never puts the fill of the last record in the middle of the data.
+std::size_t RecordReader::fillBuffer() {
+    std::size_t filled = 0;
+    try {
+        while (filled < buffer_.size()) {
+            const std::size_t got = source_->read(buffer_.data() + filled, buffer_.size() - filled);
+            if (got == 0) {
+                break;
+            }
+            filled += got;
+        }
+    } catch (const host::DiskFaultError& error) {
+        ended_ = true;
+        next_ = end_ = 0;
+        onFault_(failureOf(error.fault()));
+        return 0;
+    }
+    return filled;
+}
+
+bool RecordReader::fetchChunk() {
+    if (ended_) {
+        return false;
+    }
+    const std::size_t got = fillBuffer();
+    if (got == 0) {
+        ended_ = true;
+        next_ = end_ = 0;
+        return false;
+    }
+    bytesRead_ += got;
+    std::size_t length = got;
+    if (const std::size_t partial = got % kRecordSize; partial != 0) {
+        // The source ended inside a record: NUL fill to the record's end.
+        const std::size_t filled = got + (kRecordSize - partial);
+        std::memset(buffer_.data() + got, kFill, filled - got);
+        length = filled;
+    }
+    if (const void* stop = std::memchr(buffer_.data(), kEndOfData, got)) {
+        length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.data());
+        ended_ = true;
+    } else if (got < buffer_.size()) {
+        ended_ = true;
+    }
+    next_ = 0;
+    end_ = length;
+    return length > 0;
+}
+
+}  // namespace vyne

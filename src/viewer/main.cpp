@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <exception>
+
+#include "host/drives.h"
+#include "host/terminal/terminal_session.h"
+#include "services/console.h"
+#include "services/file_service.h"
+#include "services/program_end.h"
+#include "viewer/main_loop.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// Runs the viewer in the terminal; the report of a failure or a break is
+// returned so that it can be shown again once the terminal is restored.
+vyne::ProgramEnd runViewer(const vyne::host::Drives& drives) {
+    const auto terminal = vyne::host::TerminalSession::open();
+    vyne::Console console(terminal->display(), terminal->keyboard());
+    vyne::FileService files(console, drives);
+    try {
+        vyne::MainLoop(console, files).run();
+    } catch (const vyne::ProgramEnd& end) {
+        return end;
+    }
+}
+
+}  // namespace
+
+int main() {
+    try {
+        const vyne::host::Drives drives;
+        const vyne::ProgramEnd end = runViewer(drives);
+        if (!end.report().empty()) {
+            std::fprintf(stderr, "%s\n", end.report().c_str());
+        }
+        return end.exitStatus();
+    } catch (const vyne::host::NotATerminal& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return kExitUsage;
+    }
+}

@@ -1,0 +1,109 @@
+#include "viewer/main_loop.h"
+
+#include "services/console.h"
+#include "services/directory_listing.h"
+#include "services/file_service.h"
+#include "viewer/fax_stream_decoder.h"
+#include "viewer/help_prompt.h"
+#include "viewer/screen_pause.h"
+
+namespace vyne {
+
+namespace {
+
+constexpr std::string_view kProgramName = "Vyne";
+constexpr std::string_view kAuthorLine = "T. Parel, 10-07-88";
+constexpr std::string_view kVersionText = "1.24";
+
+constexpr std::string_view kFilePrompt = "File to display? ";
+constexpr std::string_view kFormatPrompt = "Format? ([1], 2 or 3) ";
+constexpr std::string_view kEndOpening = "End [";
+constexpr std::string_view kEndClosing = "]";
+constexpr std::string_view kAnotherPrompt = " Do you want to see another file (Y/N)? ";
+
+constexpr std::string_view kCurrentDirectory = "*.*";
+constexpr std::string_view kDriveA = "A:*.*";
+constexpr std::string_view kDriveB = "B:*.*";
+
+constexpr int kPictureFile = 1;
+
+}  // namespace
+
+void MainLoop::run() {
+    console_.clearScreen();
+    console_.hideKeyLine();
+    banner_ = {Text{kProgramName}, Text{kVersionText}, Text{kAuthorLine}};
+    TitleBanner(console_, banner_);
+
+    Step step = Step::FilePrompt;
+    for (;;) {
+        switch (step) {
+            case Step::FilePrompt:
+                step = FilePrompt();
+                break;
+            case Step::ViewFile:
+                step = ViewFile();
+                break;
+            case Step::EndPrompt:
+                step = EndPrompt();
+                break;
+            case Step::Quit:
+                Quit();
+        }
+    }
+}
+
+MainLoop::Step MainLoop::FilePrompt() {
+    for (;;) {
+        console_.moveCursor(ScreenModel::kPromptRow, 1);
+        fileName_ = console_.readText(Text{kFilePrompt});
+        console_.clearScreen();
+        if (fileName_.empty()) {
+            if (HelpPrompt(console_) == HelpOutcome::Exit) {
+                return Step::Quit;
+            }
+            listFiles(console_, files_, Text{kCurrentDirectory});
+        } else if (fileName_ == "B:" || fileName_ == "b:") {
+            listFiles(console_, files_, Text{kDriveB});
+        } else if (fileName_ == "A:" || fileName_ == "a:") {
+            listFiles(console_, files_, Text{kDriveA});
+        } else {
+            return Step::ViewFile;
+        }
+    }
+}
+
+MainLoop::Step MainLoop::ViewFile() {
+    console_.setGraphicsMode();
+    files_.openForReading(kPictureFile, fileName_);
+    state_.format = 0.0F;
+    console_.clearScreen();
+    state_.format = console_.readNumber(Text{kFormatPrompt});
+    console_.clearScreen();
+    if (FaxStreamDecoder(console_, files_, state_) == DecodeOutcome::EndOfFile) {
+        files_.closeFile(kPictureFile);
+        ScreenPause(console_, files_, state_);
+    }
+    return Step::EndPrompt;
+}
+
+MainLoop::Step MainLoop::EndPrompt() {
+    console_.moveCursor(ScreenModel::kPromptRow, 1);
+    console_.printText(Text{kEndOpening});
+    console_.printText(fileName_);
+    console_.printText(Text{kEndClosing});
+    const Text answer = console_.readText(Text{kAnotherPrompt});
+    if (answer == "Y" || answer == "y") {
+        console_.clearScreen();
+        return Step::FilePrompt;
+    }
+    return Step::Quit;
+}
+
+void MainLoop::Quit() {
+    console_.setTextMode();
+    console_.clearScreen();
+    files_.endProgram();
+}
+
+}  // namespace vyne

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/text.h"
+#include "viewer/title_banner.h"
+#include "viewer/view_state.h"
+
+namespace vyne {
+
+class Console;
+class FileService;
+
+// The viewer's dialogue: the title banner once, then the file prompt, the
+// picture, and the question whether to see another file, until the user
+// quits. Ends the program by throwing ProgramEnd; never returns.
+class MainLoop {
+public:
+    MainLoop(Console& console, FileService& files) : console_(console), files_(files) {}
+
+    [[noreturn]] void run();
+
+private:
+    enum class Step { FilePrompt, ViewFile, EndPrompt, Quit };
+
+    Step FilePrompt();
+    Step ViewFile();
+    Step EndPrompt();
+    [[noreturn]] void Quit();
+
+    Console& console_;
+    FileService& files_;
+    BannerTexts banner_;
+    Text fileName_;
+    ViewState state_;
+};
+
+}  // namespace vyne

@@ -1,0 +1,27 @@
+#include "viewer/screen_pause.h"
+
+#include "services/console.h"
+#include "services/file_service.h"
+
+namespace vyne {
+
+namespace {
+constexpr std::string_view kScreenLabel = "Screen: ";
+constexpr int kPictureFile = 1;
+}  // namespace
+
+PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state) {
+    console.moveCursor(ScreenModel::kPromptRow, 1);
+    console.printText(Text{kScreenLabel});
+    console.printNumber(static_cast<double>(state.screenNumber));
+    const Key key = console.waitForKey();
+    if (key == textOf(kEscape)) {
+        files.closeFile(kPictureFile);
+        return PauseOutcome::Abandon;
+    }
+    ++state.screenNumber;
+    state.columnCount = 0;
+    return PauseOutcome::GoOn;
+}
+
+}  // namespace vyne

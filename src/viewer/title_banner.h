@@ -1,0 +1,20 @@
+#pragma once
+
+#include "services/text.h"
+
+namespace vyne {
+
+class Console;
+
+struct BannerTexts {
+    Text programName;
+    Text versionText;
+    Text authorLine;
+};
+
+// Draws the boxed title screen: the program's name and version inside a
+// double-line box at rows 5 to 11, the title line, "by:" and the author
+// line below it. Leaves the cursor at row 18, column 1.
+void TitleBanner(Console& console, const BannerTexts& texts);
+
+}  // namespace vyne

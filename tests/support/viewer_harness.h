@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/drives.h"
+#include "host/headless_host.h"
+#include "services/console.h"
+#include "services/file_service.h"
+#include "services/program_end.h"
+#include "support/temp_directory.h"
+
+namespace vyne::testing {
+
+// The viewer's services on the headless host, over a temporary directory
+// that stands for the current drive.
+struct ViewerHarness {
+    TempDirectory directory;
+    host::Drives drives{directory.string()};
+    host::HeadlessDisplay display;
+    host::ScriptedKeyboard keys;
+    Console console{display, keys};
+    FileService files{console, drives};
+
+    const ScreenModel& screen() const { return console.screen(); }
+    std::string row(int number) const { return screen().rowText(number); }
+
+    // Runs work and returns how the program ended, if it did.
+    template <class Work>
+    std::optional<ProgramEnd> runUntilEnd(Work&& work) {
+        try {
+            work();
+        } catch (const ProgramEnd& end) {
+            return end;
+        }
+        return std::nullopt;
+    }
+};
+
+// A row of the grid as it should read: text from a column on, blanks elsewhere.
+inline std::string rowWith(const std::string& text, int column = 1) {
+    std::string row(ScreenModel::kColumns, ' ');
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return row;
+}
+
+}  // namespace vyne::testing

@@ -1,0 +1,326 @@
+#include "viewer/fax_stream_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/byte_source.h"
+#include "services/record_reader.h"
+#include "support/page_pixels.h"
+
+namespace vyne {
+namespace {
+
+using testing::columnPixels;
+using testing::PixelSet;
+using testing::setPixels;
+using testing::unite;
+
+// The logical character stream as the file service delivers it: the bytes,
+// then code 26 for ever; the end test is true once nothing is left.
+struct BytesStream {
+    std::string bytes;
+    std::size_t next = 0;
+
+    std::uint8_t read() {
+        return next < bytes.size() ? static_cast<std::uint8_t>(bytes[next++]) : 26;
+    }
+    bool atEnd() const { return next >= bytes.size(); }
+};
+
+// Records the full screens; answers each with the next planned outcome.
+struct RecordingSurface {
+    GraphicsPage pageData;
+    std::vector<PauseOutcome> answers;
+    std::vector<GraphicsPage> fullScreens;
+    int clears = 0;
+
+    GraphicsPage& page() { return pageData; }
+    PauseOutcome screenFull(ViewState& state) {
+        fullScreens.push_back(pageData);
+        const std::size_t index = fullScreens.size() - 1;
+        const PauseOutcome answer =
+            index < answers.size() ? answers[index] : PauseOutcome::GoOn;
+        if (answer == PauseOutcome::GoOn) {
+            ++state.screenNumber;
+            state.columnCount = 0;
+        }
+        return answer;
+    }
+    void clearPage() {
+        pageData.clear();
+        ++clears;
+    }
+};
+
+struct Decoded {
+    DecodeOutcome outcome;
+    ViewState state;
+    PixelSet pixels;
+    RecordingSurface surface;
+};
+
+Decoded decode(const std::string& bytes, float format = 1.0F,
+               std::vector<PauseOutcome> answers = {}) {
+    BytesStream stream{bytes};
+    Decoded result{DecodeOutcome::EndOfFile, {}, {}, {}};
+    result.state.format = format;
+    result.surface.answers = std::move(answers);
+    result.outcome = decodeFaxStream(stream, result.state, result.surface);
+    result.pixels = setPixels(result.surface.pageData);
+    return result;
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+const std::string kBandChange = "Kc1234";
+
+TEST(FaxStreamDecoder, DrawsTheWorkedExample) {
+    const Decoded result = decode("o?0Kc1234o0");
+
+    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
+                                    columnPixels(1, 0, {2, 3, 4, 5}),
+                                    columnPixels(0, 6, {0, 4, 5}),
+                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.state.bandTop, 6);
+    EXPECT_EQ(result.state.column, 2);
+    EXPECT_EQ(result.state.columnCount, 5U);
+    EXPECT_EQ(result.state.screenNumber, 1);
+}
+
+TEST(FaxStreamDecoder, NeverDrawsTheLastCharacterBeforeTheEnd) {
+    EXPECT_TRUE(decode("").pixels.empty());
+    EXPECT_TRUE(decode("o").pixels.empty());
+    EXPECT_EQ(decode("oo").pixels, columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
+}
+
+TEST(FaxStreamDecoder, AControlCharacterAtTheVeryEndStartsNoSequence) {
+    const Decoded result = decode("oK");
+    EXPECT_EQ(result.pixels, columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(result.state.bandTop, 0);
+}
+
+TEST(FaxStreamDecoder, ABandChangeCutShortAtTheEndStillDrawsItsSelectorColumn) {
+    const Decoded result = decode("oKc");
+    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
+                                    columnPixels(0, 6, {0, 4, 5})}));
+    EXPECT_EQ(result.state.column, 1);
+}
+
+struct PatternCase {
+    const char* name;
+    std::string character;
+    std::vector<int> rows;
+};
+
+class ColumnPattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(ColumnPattern, SetsTheRowsOfItsPattern) {
+    const PatternCase& c = GetParam();
+    // The character, then one more so that it is not the last.
+    PixelSet expected;
+    for (const int row : c.rows) {
+        expected.emplace(0, row);
+    }
+    EXPECT_EQ(decode(c.character + "0").pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, ColumnPattern,
+    ::testing::Values(PatternCase{"Digit0", "0", {}}, PatternCase{"LetterO", "o", {0, 1, 2, 3, 4, 5}},
+                      PatternCase{"QuestionMark", "?", {2, 3, 4, 5}},
+                      PatternCase{"Slash", "/", {0, 1, 2, 3, 4, 5}},
+                      PatternCase{"Blank", " ", {0, 1}}, PatternCase{"Nul", std::string(1, '\0'), {1}},
+                      PatternCase{"CarriageReturn", "\r", {1, 2, 3, 5}},
+                      PatternCase{"LineFeed", "\n", {1, 2, 4}},
+                      PatternCase{"EscapeByte", "\x1b", {0, 2, 4, 5}},
+                      PatternCase{"LetterP", "p", {}},
+                      PatternCase{"Code11", "\x0b", {1, 2, 4, 5}},
+                      PatternCase{"Code139", "\x8b", {1, 2, 4, 5}},
+                      PatternCase{"Code203", "\xcb", {1, 2, 4, 5}},
+                      PatternCase{"Code255", "\xff", {2, 3, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaxStreamDecoder, ASelectorOtherThanCKeepsTheBandAndDrawsItsPattern) {
+    const Decoded result = decode("oKx1234o0");
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
+                                    columnPixels(1, 0, {0, 1, 2}),
+                                    columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.state.bandTop, 0);
+    EXPECT_EQ(result.state.columnCount, 3U);
+}
+
+TEST(FaxStreamDecoder, TwoControlCharactersInARowMakeTheSecondTheSelector) {
+    const Decoded result = decode("KK12340");
+    EXPECT_EQ(result.pixels, columnPixels(0, 0, {2, 4, 5}));
+    EXPECT_EQ(result.state.bandTop, 0);
+}
+
+TEST(FaxStreamDecoder, ParameterCharactersAreNeverExamined) {
+    const Decoded result = decode("Kc" + std::string("KcKc") + "o0");
+    EXPECT_EQ(result.state.bandTop, 6);
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 6, {0, 4, 5}),
+                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+}
+
+TEST(FaxStreamDecoder, ClipsColumnCharactersPastColumn640UntilTheNextBand) {
+    // 641 characters fill columns 0 to 640; four more are ignored.
+    const Decoded result = decode(std::string(645, 'o') + kBandChange + "o0");
+    EXPECT_EQ(result.state.columnCount, 641U + 1U + 1U);
+    EXPECT_EQ(result.state.column, 2);
+    for (int x : {0, 639}) {
+        EXPECT_TRUE(result.surface.pageData.pixel(x, 0)) << x;
+    }
+    EXPECT_TRUE(result.pixels.contains({1, 6}));
+}
+
+TEST(FaxStreamDecoder, AControlSequencePastTheClipStillRuns) {
+    const Decoded result = decode(std::string(700, '0') + "Kx1234" + kBandChange + "o0");
+    EXPECT_EQ(result.state.bandTop, 6);
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 6, {0, 4, 5}),
+                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+}
+
+TEST(FaxStreamDecoder, ColumnsFarPastThePageNeverWrapAround) {
+    const int sequences = 40000;
+    const Decoded result = decode(repeat("Kx1234", sequences) + "0");
+    EXPECT_EQ(result.state.column, sequences);
+    for (const auto& [x, y] : result.pixels) {
+        EXPECT_LT(x, 640);
+    }
+    EXPECT_EQ(result.pixels.size(), 640U * 3U);
+}
+
+TEST(FaxStreamDecoder, TheThirtyThirdBandBringsTheScreenPause) {
+    const Decoded result = decode(repeat(kBandChange, 32) + "o0");
+
+    ASSERT_EQ(result.surface.fullScreens.size(), 1U);
+    // The full screen holds the selector columns of bands 2 to 32 only.
+    PixelSet expectedFull;
+    for (int band = 1; band < 32; ++band) {
+        expectedFull.merge(columnPixels(0, band * 6, {0, 4, 5}));
+    }
+    EXPECT_EQ(setPixels(result.surface.fullScreens[0]), expectedFull);
+    EXPECT_EQ(result.surface.clears, 1);
+    // After the pause the band starts again at the top of a cleared page.
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 4, 5}),
+                                    columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.state.screenNumber, 2);
+    EXPECT_EQ(result.state.bandTop, 0);
+}
+
+TEST(FaxStreamDecoder, AbandoningAtThePauseStopsAtOnceWithoutClearing) {
+    BytesStream stream{repeat(kBandChange, 32) + "o0"};
+    RecordingSurface surface;
+    surface.answers = {PauseOutcome::Abandon};
+    ViewState state;
+    state.format = 1.0F;
+
+    EXPECT_EQ(decodeFaxStream(stream, state, surface), DecodeOutcome::Abandoned);
+    EXPECT_EQ(surface.clears, 0);
+    // Nothing after the selector of the sequence that filled the screen was read.
+    EXPECT_EQ(stream.next, 31U * 6U + 2U);
+    EXPECT_EQ(state.screenNumber, 1);
+}
+
+struct ThinningCase {
+    const char* name;
+    float format;
+    PixelSet expected;
+};
+
+class Thinning : public ::testing::TestWithParam<ThinningCase> {};
+
+TEST_P(Thinning, KeepsTheColumnsOfItsFormat) {
+    EXPECT_EQ(decode("01234", GetParam().format).pixels, GetParam().expected);
+}
+
+const PixelSet kEveryColumn = unite({columnPixels(1, 0, {5}), columnPixels(2, 0, {4}),
+                                     columnPixels(3, 0, {4, 5})});
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Thinning,
+    ::testing::Values(
+        // "0" and "2" at columns 0 and 1.
+        ThinningCase{"Format2", 2.0F, columnPixels(1, 0, {4})},
+        // "1" and "3" at columns 0 and 1.
+        ThinningCase{"Format3", 3.0F, unite({columnPixels(0, 0, {5}), columnPixels(1, 0, {4, 5})})},
+        ThinningCase{"Format1", 1.0F, kEveryColumn}, ThinningCase{"Format0", 0.0F, kEveryColumn},
+        ThinningCase{"Format2Point5", 2.5F, kEveryColumn},
+        ThinningCase{"Format4", 4.0F, kEveryColumn}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaxStreamDecoder, ThinningRunsOnAcrossBandsAndCountsSelectorColumns) {
+    // Format 2, by the count each arrives at: o drawn (0), o dropped (1), the
+    // selector column (2), o dropped (3), o drawn at column 1 (4), o dropped
+    // (5), o drawn at column 2 (6).
+    const Decoded result = decode("oo" + kBandChange + "oooo0", 2.0F);
+    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
+                                    columnPixels(0, 6, {0, 4, 5}),
+                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5}),
+                                    columnPixels(2, 6, {0, 1, 2, 3, 4, 5})}));
+}
+
+TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
+    // The pause resets the count, so after the 32nd band change the selector
+    // column counts 1: "o" (count 1) is dropped in format 2 and drawn in
+    // format 3, "?" (count 2) the other way round.
+    const std::string file = repeat(kBandChange, 32) + "o?0";
+    const Decoded format2 = decode(file, 2.0F);
+    EXPECT_EQ(format2.pixels,
+              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5})}));
+    const Decoded format3 = decode(file, 3.0F);
+    EXPECT_EQ(format3.pixels, unite({columnPixels(0, 0, {0, 4, 5}),
+                                     columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
+}
+
+// A file in memory, read through the record rules.
+class MemorySource : public host::ByteSource {
+public:
+    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(std::uint8_t* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, bytes_.size() - next_);
+        std::copy_n(bytes_.data() + next_, count, buffer);
+        next_ += count;
+        return count;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t next_ = 0;
+};
+
+PixelSet decodeFile(const std::string& bytes) {
+    RecordReader reader(std::make_unique<MemorySource>(bytes), [](FailureCode) {});
+    RecordingSurface surface;
+    ViewState state;
+    state.format = 1.0F;
+    decodeFaxStream(reader, state, surface);
+    return setPixels(surface.pageData);
+}
+
+TEST(FaxStreamDecoder, DrawsTheNulFillOfTheLastRecordButItsLastNul) {
+    // "o" and 127 NULs: the NULs at columns 1 to 126 set row 1.
+    PixelSet expected = columnPixels(0, 0, {0, 1, 2, 3, 4, 5});
+    for (int x = 1; x <= 126; ++x) {
+        expected.emplace(x, 1);
+    }
+    EXPECT_EQ(decodeFile("o"), expected);
+}
+
+TEST(FaxStreamDecoder, StopsBeforeTheCharacterInFrontOfCtrlZ) {
+    EXPECT_TRUE(decodeFile("o\x1ao").empty());
+    EXPECT_EQ(decodeFile("oo\x1aoooo"), columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace vyne

@@ -1,0 +1,224 @@
+#include "viewer/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/page_pixels.h"
+#include "support/viewer_harness.h"
+
+namespace vyne {
+namespace {
+
+using testing::columnPixels;
+using testing::PixelSet;
+using testing::rowWith;
+using testing::setPixels;
+using testing::unite;
+using testing::ViewerHarness;
+
+constexpr int kPictureRows = 192;
+
+std::string repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+// Two screens: "oo" and 31 band changes, then the 32nd band change fills
+// the screen; the second screen holds the selector column and a "?".
+// A Ctrl-Z ends the data, so no NUL fill is drawn.
+const std::string kTwoScreens = "oo" + repeat("Kc1234", 32) + "?0\x1a";
+
+PixelSet selectorColumns(int firstBand, int lastBand) {
+    PixelSet pixels;
+    for (int band = firstBand; band <= lastBand; ++band) {
+        pixels.merge(columnPixels(0, band * 6, {0, 4, 5}));
+    }
+    return pixels;
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    std::optional<ProgramEnd> run() {
+        keys().onWait([this] { snapshots.push_back(harness.screen()); });
+        return harness.runUntilEnd([this] { MainLoop(harness.console, harness.files).run(); });
+    }
+    host::ScriptedKeyboard& keys() { return harness.keys; }
+
+    ViewerHarness harness;
+    std::vector<ScreenModel> snapshots;
+};
+
+TEST_F(MainLoopTest, ShowsAFileScreenByScreenThenAnotherThenQuits) {
+    harness.directory.write("FAX1.DAT", kTwoScreens);
+    keys().type("FAX1.DAT\r").type("\r").type("x").press(textOf(kEscape)).type("y\r");
+    keys().type("fax1.dat\r").type("2\r").press(textOf(kEscape)).type("n\r");
+
+    const auto end = run();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Normal);
+    EXPECT_EQ(end->exitStatus(), 0);
+    ASSERT_EQ(snapshots.size(), 28U);
+
+    const ScreenModel& filePrompt = snapshots[0];
+    EXPECT_EQ(filePrompt.mode, ScreenMode::Text);
+    EXPECT_EQ(filePrompt.rowText(25), rowWith("File to display? "));
+    EXPECT_EQ(filePrompt.rowText(7), rowWith("\xba        Vyne        \xba", 25));
+    EXPECT_TRUE(filePrompt.cursorVisible);
+
+    const ScreenModel& formatPrompt = snapshots[9];
+    EXPECT_EQ(formatPrompt.mode, ScreenMode::Graphics);
+    EXPECT_EQ(formatPrompt.rowText(1), rowWith("Format? ([1], 2 or 3) "));
+    EXPECT_EQ(formatPrompt.rowText(25), rowWith(""));
+
+    const ScreenModel& firstPause = snapshots[10];
+    EXPECT_EQ(firstPause.rowText(25), rowWith("Screen:  1 "));
+    EXPECT_FALSE(firstPause.cursorVisible);
+    EXPECT_EQ(setPixels(firstPause.page, kPictureRows - 1),
+              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5}),
+                     selectorColumns(1, 31)}));
+
+    const PixelSet lastScreen =
+        unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5})});
+    const ScreenModel& endPause = snapshots[11];
+    EXPECT_EQ(endPause.rowText(25), rowWith("Screen:  2 "));
+    EXPECT_EQ(setPixels(endPause.page, kPictureRows - 1), lastScreen);
+
+    const ScreenModel& endPrompt = snapshots[12];
+    EXPECT_EQ(endPrompt.rowText(25),
+              rowWith("End [FAX1.DAT] Do you want to see another file (Y/N)? "));
+    EXPECT_EQ(setPixels(endPrompt.page, kPictureRows - 1), lastScreen);
+
+    const ScreenModel& secondFilePrompt = snapshots[14];
+    EXPECT_EQ(secondFilePrompt.mode, ScreenMode::Graphics);
+    EXPECT_EQ(secondFilePrompt.rowText(25), rowWith("File to display? "));
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(secondFilePrompt.rowText(row), rowWith("")) << "row " << row;
+    }
+    EXPECT_EQ(setPixels(secondFilePrompt.page, kPictureRows - 1), PixelSet{});
+
+    // Format 2 keeps the first "o" and every selector column.
+    const ScreenModel& thinnedPause = snapshots[25];
+    EXPECT_EQ(thinnedPause.rowText(25), rowWith("Screen:  1 "));
+    const PixelSet thinned =
+        unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), selectorColumns(1, 31)});
+    EXPECT_EQ(setPixels(thinnedPause.page, kPictureRows - 1), thinned);
+
+    // Esc abandoned the file: the end prompt stands over the partly drawn page.
+    const ScreenModel& abandonedEnd = snapshots[26];
+    EXPECT_EQ(abandonedEnd.rowText(25),
+              rowWith("End [fax1.dat] Do you want to see another file (Y/N)? "));
+    EXPECT_EQ(setPixels(abandonedEnd.page, kPictureRows - 1), thinned);
+
+    EXPECT_EQ(harness.screen().mode, ScreenMode::Text);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(harness.row(row), rowWith("")) << "row " << row;
+    }
+    EXPECT_FALSE(harness.files.isOpen(1));
+}
+
+TEST_F(MainLoopTest, AnyAnswerButYOrLowerYQuits) {
+    struct Case {
+        std::string answer;
+        bool another;
+    };
+    // The line input drops the blanks around " y ".
+    for (const Case& c : {Case{"n", false}, Case{"N", false}, Case{"", false},
+                          Case{"yes", false}, Case{" y ", true}, Case{"Y", true}}) {
+        ViewerHarness fresh;
+        fresh.directory.write("A.DAT", "o0");
+        fresh.keys.type("A.DAT\r\r").type(" ").type(c.answer + "\r");
+        // After "Y" an empty name and Esc at the help prompt quit.
+        fresh.keys.type("\r").press(textOf(kEscape));
+        int helpPrompts = 0;
+        fresh.keys.onWait([&] {
+            helpPrompts += fresh.row(25) == rowWith("Type <Esc> to exit, or <Return> to continue...");
+        });
+        const auto end =
+            fresh.runUntilEnd([&] { MainLoop(fresh.console, fresh.files).run(); });
+        ASSERT_TRUE(end.has_value()) << c.answer;
+        EXPECT_EQ(end->kind(), EndKind::Normal) << c.answer;
+        EXPECT_EQ(helpPrompts, c.another ? 1 : 0) << c.answer;
+        EXPECT_EQ(fresh.screen().mode, ScreenMode::Text) << c.answer;
+    }
+}
+
+TEST_F(MainLoopTest, AMissingFileIsReportedOnRowTwoOfTheGraphicsScreen) {
+    keys().type("NOFILE.DAT\r");
+
+    const auto end = run();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Failure);
+    EXPECT_EQ(end->exitStatus(), 1);
+    EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
+    const std::string row2 = harness.row(2);
+    EXPECT_TRUE(std::regex_match(row2, std::regex("File not found at address [0-9A-F]{4}:[0-9A-F]{4} +")))
+        << row2;
+    EXPECT_EQ(end->report(), row2.substr(0, 35));
+    EXPECT_EQ(harness.screen().cursorRow, 4);
+}
+
+TEST_F(MainLoopTest, CtrlCAtThePromptEndsWithBreak) {
+    keys().type("AB").press(textOf(kCtrlC));
+
+    const auto end = run();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Break);
+    EXPECT_EQ(end->exitStatus(), 130);
+    EXPECT_EQ(harness.row(25), rowWith("File to display? AB"));
+    EXPECT_EQ(harness.row(23), rowWith("*Break*"));
+    EXPECT_EQ(harness.screen().mode, ScreenMode::Text);
+}
+
+TEST_F(MainLoopTest, CtrlBreakAtTheFormatPromptEndsWithBreak) {
+    harness.directory.write("A.DAT", "o0");
+    keys().type("A.DAT\r").pressBreak();
+
+    const auto end = run();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Break);
+    EXPECT_EQ(harness.row(1), rowWith("Format? ([1], 2 or 3) "));
+    EXPECT_EQ(harness.row(2), rowWith("*Break*"));
+    EXPECT_FALSE(harness.files.isOpen(1));
+}
+
+TEST_F(MainLoopTest, EscAtTheHelpPromptQuitsWithoutAListing) {
+    harness.directory.write("A.DAT", "o0");
+    keys().type("\r").press(textOf(kEscape));
+
+    const auto end = run();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Normal);
+    ASSERT_EQ(snapshots.size(), 2U);
+    EXPECT_EQ(snapshots[1].rowText(25),
+              rowWith("Type <Esc> to exit, or <Return> to continue..."));
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(snapshots[1].rowText(row), rowWith("")) << "row " << row;
+    }
+    EXPECT_EQ(harness.screen().mode, ScreenMode::Text);
+}
+
+TEST_F(MainLoopTest, AnEmptyFormatAnswerDrawsEveryColumn) {
+    harness.directory.write("A.DAT", "o?o0\x1a");
+    keys().type("A.DAT\r\r").type(" ").type("n\r");
+
+    run();
+
+    ASSERT_GE(snapshots.size(), 8U);
+    EXPECT_EQ(setPixels(snapshots[7].page, kPictureRows - 1),
+              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5}),
+                     columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
+}
+
+}  // namespace
+}  // namespace vyne
