@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/graphics_page.h"
+
+namespace vyne::host {
+
+// The size of one terminal cell in pixels.
+struct CellPixels {
+    int width = 8;
+    int height = 16;
+};
+
+// A rectangle of whole text cells of the page, rows and columns from 1.
+struct CellRect {
+    int firstRow = 1;
+    int lastRow = 25;
+    int firstColumn = 1;
+    int lastColumn = 80;
+};
+
+// One way of drawing pixels in a terminal. Each 8 x 8 cell of the page is
+// drawn onto one terminal cell, scaled by whole numbers so that nothing
+// blurs, in two colours: foreground white on black.
+class PixelProtocol {
+public:
+    virtual ~PixelProtocol() = default;
+    virtual std::string_view name() const = 0;
+    // The bytes that draw the cells of rect, starting at the terminal
+    // cursor, which the caller has put on the rect's top-left cell. They
+    // never make the terminal scroll; the cursor is left anywhere.
+    virtual std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) = 0;
+    // The bytes that remove what draw left, when the page is no longer
+    // shown; empty where text output simply covers it.
+    virtual std::string erase() { return {}; }
+};
+
+std::unique_ptr<PixelProtocol> makeSixelProtocol();
+std::unique_ptr<PixelProtocol> makeKittyProtocol();
+std::unique_ptr<PixelProtocol> makeItermProtocol();
+
+}  // namespace vyne::host
