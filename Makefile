@@ -3,8 +3,11 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# The second build of the tests, under AddressSanitizer and UBSan.
+SANITIZE_BUILD ?= build-sanitize
+PREFIX     ?= /usr/local
 
-.PHONY: all bootstrap configure build run test install clean
+.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install clean
 
 all: build
 
@@ -20,12 +23,21 @@ build: configure
 run: build
 	@cd samples && ../$(BUILD)/src/viewer/vyne
 
-test: build
+# Every test twice: as built, then under the sanitizers; ctest's summary of
+# the sanitized run closes the output.
+test: test-unsanitized test-sanitized
+
+test-unsanitized: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-PREFIX ?= /usr/local
+test-sanitized: bootstrap
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVYNE_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
