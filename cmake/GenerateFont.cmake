@@ -105,7 +105,9 @@ ${table}};
 
 }  // namespace
 
-const Glyph& glyphFor(std::uint8_t code) { return kGlyphs[code]; }
+const Glyph& glyphFor(std::uint8_t code) {
+    return kGlyphs[code];
+}
 
 }  // namespace vyne::host
 ")

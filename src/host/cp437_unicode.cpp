@@ -61,8 +61,9 @@ constexpr auto makeReverseTable() {
     for (std::size_t code = kFirstReversedCode; code < kUnicode.size(); ++code) {
         entries[code - kFirstReversedCode] = {kUnicode[code], static_cast<std::uint8_t>(code)};
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const ReverseEntry& a, const ReverseEntry& b) { return a.character < b.character; });
+    std::sort(entries.begin(), entries.end(), [](const ReverseEntry& a, const ReverseEntry& b) {
+        return a.character < b.character;
+    });
     return entries;
 }
 
@@ -80,20 +81,20 @@ static_assert(reverseIsUnambiguous(), "two codes show the same character");
 
 // ASCII stand-ins for the graphic glyphs of codes 0x00-0x1f.
 constexpr char kControlFallback[] =
-    " oO*****#o#????*"  // 0x00
+    " oO*****#o#????*"   // 0x00
     "><|!PS-|^v><L-^v";  // 0x10
 
 // ASCII stand-ins for codes 0x80-0xff: letters lose their accents, Greek letters
 // become their Latin counterparts, signs their nearest ASCII sign, lines + - | = and
 // solid shapes #.
 constexpr char kHighFallback[] =
-    "CueaaaaceeeiiiAA"  // 0x80
-    "EaAooouuyOUcLYPf"  // 0x90
+    "CueaaaaceeeiiiAA"   // 0x80
+    "EaAooouuyOUcLYPf"   // 0x90
     "aiounNao?--?\?!<>"  // 0xa0 (\? keeps ??! from reading as a trigraph)
-    ".:#|++++++|+++++"  // 0xb0
-    "++++-++++++++=++"  // 0xc0
-    "+++++++++++#####"  // 0xd0
-    "aBGpSsutFOOd?fen"  // 0xe0
+    ".:#|++++++|+++++"   // 0xb0
+    "++++-++++++++=++"   // 0xc0
+    "+++++++++++#####"   // 0xd0
+    "aBGpSsutFOOd?fen"   // 0xe0
     "=+><||/~o..vn2# ";  // 0xf0
 
 static_assert(sizeof(kControlFallback) == 0x20 + 1);
@@ -103,7 +104,9 @@ constexpr char kHouseFallback = '^';
 
 }  // namespace
 
-char32_t unicodeFor(std::uint8_t code) { return kUnicode[code]; }
+char32_t unicodeFor(std::uint8_t code) {
+    return kUnicode[code];
+}
 
 std::optional<std::uint8_t> cp437For(char32_t character) {
     const auto entry = std::lower_bound(

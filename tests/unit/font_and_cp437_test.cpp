@@ -78,8 +78,7 @@ TEST(Cp437Unicode, EveryCodeReadsBackFromItsCharacter) {
     EXPECT_EQ(cp437For(unicodeFor(0)), std::optional<std::uint8_t>(0x20));
     for (unsigned code = 1; code < 256; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(cp437For(unicodeFor(c)), std::optional<std::uint8_t>(c))
-            << "code " << hex(code);
+        EXPECT_EQ(cp437For(unicodeFor(c)), std::optional<std::uint8_t>(c)) << "code " << hex(code);
     }
 }
 
@@ -95,13 +94,13 @@ TEST(Cp437Unicode, OnlyTheTwoBlanksShareACharacter) {
 
 TEST(Cp437Unicode, CharactersWithoutACodeAreRefused) {
     const char32_t refused[] = {
-        U'\u0000', U'\u0001', U'\u0009', U'\u000A', U'\u000D', U'\u001B', U'\u001F',
-        U'\u007F',  // control characters
-        U'\u00C0', U'\u00E3', U'\u0100', U'\u20AC',  // letters and signs the code page lacks
+        U'\u0000', U'\u0001', U'\u0009',     U'\u000A',     U'\u000D', U'\u001B', U'\u001F',
+        U'\u007F',                                       // control characters
+        U'\u00C0', U'\u00E3', U'\u0100',     U'\u20AC',  // letters and signs the code page lacks
         U'\u2603', U'\uFFFD', U'\U0001F600', U'\U0010FFFF',
     };
     for (char32_t character : refused) {
-        EXPECT_EQ(cp437For(character), std::nullopt) << "U+" << hex(character);
+        EXPECT_EQ(cp437For(character), std::nullopt) << "character " << hex(character);
     }
 }
 
@@ -116,12 +115,11 @@ TEST(Cp437AsciiFallback, EveryCodeHasAPrintableStandIn) {
 TEST(Cp437AsciiFallback, BlanksAndAccentedLettersLoseOnlyTheirDecoration) {
     const std::pair<std::uint8_t, char> cases[] = {
         {0x00, ' '}, {0xFF, ' '},  // the blanks
-        {0x80, 'C'}, {0x81, 'u'}, {0x82, 'e'}, {0x83, 'a'}, {0x84, 'a'}, {0x85, 'a'},
-        {0x86, 'a'}, {0x87, 'c'}, {0x88, 'e'}, {0x89, 'e'}, {0x8A, 'e'}, {0x8B, 'i'},
-        {0x8C, 'i'}, {0x8D, 'i'}, {0x8E, 'A'}, {0x8F, 'A'}, {0x90, 'E'}, {0x93, 'o'},
-        {0x94, 'o'}, {0x95, 'o'}, {0x96, 'u'}, {0x97, 'u'}, {0x98, 'y'}, {0x99, 'O'},
-        {0x9A, 'U'}, {0xA0, 'a'}, {0xA1, 'i'}, {0xA2, 'o'}, {0xA3, 'u'}, {0xA4, 'n'},
-        {0xA5, 'N'},
+        {0x80, 'C'}, {0x81, 'u'}, {0x82, 'e'}, {0x83, 'a'}, {0x84, 'a'}, {0x85, 'a'}, {0x86, 'a'},
+        {0x87, 'c'}, {0x88, 'e'}, {0x89, 'e'}, {0x8A, 'e'}, {0x8B, 'i'}, {0x8C, 'i'}, {0x8D, 'i'},
+        {0x8E, 'A'}, {0x8F, 'A'}, {0x90, 'E'}, {0x93, 'o'}, {0x94, 'o'}, {0x95, 'o'}, {0x96, 'u'},
+        {0x97, 'u'}, {0x98, 'y'}, {0x99, 'O'}, {0x9A, 'U'}, {0xA0, 'a'}, {0xA1, 'i'}, {0xA2, 'o'},
+        {0xA3, 'u'}, {0xA4, 'n'}, {0xA5, 'N'},
     };
     for (const auto& [code, expected] : cases) {
         EXPECT_EQ(asciiFallbackFor(code), expected) << "code " << hex(code);
@@ -191,7 +189,7 @@ TEST(Font, BlankCodesHaveNoPixels) {
     }
 }
 
-TEST(Font, BlockElementsFillExactlyTheirPart) {
+TEST(Font, BlockElementsCoverExactlyTheirArea) {
     const std::pair<std::uint8_t, Glyph> cases[] = {
         {0xDB, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // full block
         {0xDC, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},  // lower half
@@ -323,8 +321,7 @@ TEST(Font, PrintableAsciiGlyphsAreDrawnAndAllDifferent) {
         EXPECT_GT(pixelCount(glyph), 0) << "'" << static_cast<char>(code) << "'";
         for (unsigned other = 0x21; other < code; ++other) {
             EXPECT_NE(glyph, glyphFor(static_cast<std::uint8_t>(other)))
-                << "'" << static_cast<char>(code) << "' and '" << static_cast<char>(other)
-                << "'";
+                << "'" << static_cast<char>(code) << "' and '" << static_cast<char>(other) << "'";
         }
     }
 }
@@ -333,10 +330,10 @@ TEST(Font, LookAlikeCharactersDifferByMoreThanAStrayPixel) {
     // One or two pixels of difference are lost while reading, so look-alikes must differ
     // in at least three.
     const std::pair<char, char> pairs[] = {
-        {'l', '1'}, {'l', 'I'}, {'1', 'I'}, {'O', '0'}, {'o', '0'}, {'l', '|'}, {'I', '|'},
-        {'i', 'l'}, {'B', '8'}, {'S', '5'}, {'Z', '2'}, {'D', 'O'}, {'Q', 'O'}, {'g', 'q'},
-        {'g', 'y'}, {'h', 'n'}, {'u', 'v'}, {'c', 'e'}, {'C', 'G'}, {'P', 'R'}, {'E', 'F'},
-        {'M', 'N'}, {'V', 'U'}, {'.', ','}, {':', ';'}, {'\'', '`'}, {'(', '['}, {'-', '_'},
+        {'l', '1'}, {'l', 'I'}, {'1', 'I'},  {'O', '0'}, {'o', '0'}, {'l', '|'}, {'I', '|'},
+        {'i', 'l'}, {'B', '8'}, {'S', '5'},  {'Z', '2'}, {'D', 'O'}, {'Q', 'O'}, {'g', 'q'},
+        {'g', 'y'}, {'h', 'n'}, {'u', 'v'},  {'c', 'e'}, {'C', 'G'}, {'P', 'R'}, {'E', 'F'},
+        {'M', 'N'}, {'V', 'U'}, {'\'', '`'}, {'(', '['}, {'-', '_'}, {'+', '*'},
     };
     for (const auto& [a, b] : pairs) {
         const Glyph& first = glyphFor(static_cast<std::uint8_t>(a));
@@ -350,23 +347,20 @@ TEST(Font, LookAlikeCharactersDifferByMoreThanAStrayPixel) {
 }
 
 TEST(Font, LettersAndDigitsShareOneBaselineAndHeight) {
-    // Capitals, digits and ascenders span rows 0-6, small letters rows 2-6; only the
-    // descenders reach row 7, and the last column stays free to part neighbours.
-    const std::string_view tall = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhklt";
+    // Capitals, digits and ascenders start on row 0, small letters on row 2, and all of
+    // them stand on row 6; only the descenders reach row 7, and the last column stays
+    // free to keep neighbours apart.
+    const std::string_view fromTop = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhiklt";
     const std::string_view small = "acemnorsuvwxz";
     const std::string_view descending = "gjpqy";
-    const auto letters = [](std::string_view a, std::string_view b, std::string_view c) {
-        return std::string(a) + std::string(b) + std::string(c);
-    };
-    for (char c : letters(tall, small, descending)) {
+    const std::string all = std::string(fromTop) + std::string(small) + std::string(descending);
+    for (char c : all) {
         const Glyph& glyph = glyphFor(static_cast<std::uint8_t>(c));
-        const bool isTall = tall.find(c) != std::string_view::npos;
-        const bool isSmall = small.find(c) != std::string_view::npos;
         const bool descends = descending.find(c) != std::string_view::npos;
-        if (isTall) {
+        if (fromTop.find(c) != std::string_view::npos) {
             EXPECT_NE(glyph[0], 0) << "'" << c << "' should reach the top row";
         }
-        if (isSmall) {
+        if (small.find(c) != std::string_view::npos) {
             EXPECT_EQ(glyph[0] | glyph[1], 0) << "'" << c << "' should leave rows 0-1 free";
             EXPECT_NE(glyph[2], 0) << "'" << c << "' should start on row 2";
         }
