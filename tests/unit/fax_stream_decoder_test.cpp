@@ -29,6 +29,24 @@ struct BytesStream {
     bool atEnd() const { return next >= bytes.size(); }
 };
 
+// The same stream, showing its characters in windows of a fixed size, the
+// way a reader shows the chunk it holds.
+struct WindowedBytesStream : BytesStream {
+    std::size_t window = 1;
+
+    const std::uint8_t* buffered() const {
+        return reinterpret_cast<const std::uint8_t*>(bytes.data()) + next;
+    }
+    std::size_t bufferedCount() const {
+        if (next >= bytes.size()) {
+            return 0;
+        }
+        const std::size_t windowEnd = (next / window + 1) * window;
+        return std::min(windowEnd, bytes.size()) - next;
+    }
+    void consume(std::size_t count) { next += count; }
+};
+
 // Records the full screens; answers each with the next planned outcome.
 struct RecordingSurface {
     GraphicsPage pageData;
@@ -61,15 +79,37 @@ struct Decoded {
     RecordingSurface surface;
 };
 
-Decoded decode(const std::string& bytes, float format = 1.0F,
-               std::vector<PauseOutcome> answers = {}) {
-    BytesStream stream{bytes};
+template <class Stream>
+Decoded decodeFrom(Stream& stream, float format, const std::vector<PauseOutcome>& answers) {
     Decoded result{DecodeOutcome::EndOfFile, {}, {}, {}};
     result.state.format = format;
-    result.surface.answers = std::move(answers);
+    result.surface.answers = answers;
     result.outcome = decodeFaxStream(stream, result.state, result.surface);
     result.pixels = setPixels(result.surface.pageData);
     return result;
+}
+
+// Decodes one character at a time, and checks that decoding from windows
+// of every size gives the same pictures, screens and state.
+Decoded decode(const std::string& bytes, float format = 1.0F,
+               const std::vector<PauseOutcome>& answers = {}) {
+    BytesStream stream{bytes};
+    Decoded single = decodeFrom(stream, format, answers);
+    for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{6},
+                                     std::size_t{7}, std::size_t{64}, bytes.size() + 1}) {
+        WindowedBytesStream windowed;
+        windowed.bytes = bytes;
+        windowed.window = window;
+        const Decoded other = decodeFrom(windowed, format, answers);
+        EXPECT_EQ(other.outcome, single.outcome) << "window " << window;
+        EXPECT_EQ(other.pixels, single.pixels) << "window " << window;
+        EXPECT_EQ(other.state.column, single.state.column) << "window " << window;
+        EXPECT_EQ(other.state.columnCount, single.state.columnCount) << "window " << window;
+        EXPECT_EQ(other.state.bandTop, single.state.bandTop) << "window " << window;
+        EXPECT_EQ(other.state.screenNumber, single.state.screenNumber) << "window " << window;
+        EXPECT_EQ(other.surface.fullScreens, single.surface.fullScreens) << "window " << window;
+    }
+    return single;
 }
 
 std::string repeat(const std::string& piece, int times) {
