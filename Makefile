@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 SANITIZE_BUILD ?= build-sanitize
 PREFIX     ?= /usr/local
 
-.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install clean
+.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install fuzz bench clean
 
 all: build
 
@@ -36,8 +36,16 @@ test-sanitized: bootstrap
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS (default 60).
+fuzz:
+	@fuzz/run
+
+# The benchmark table; see bench/README.md.
+bench:
+	@bench/run
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-bench

@@ -48,8 +48,8 @@ std::string_view messageFor(int code) {
     return kUnprintable;
 }
 
-LocationCode LocationCode::of(const std::source_location& site) {
-    const auto line = static_cast<std::uint16_t>(site.line() & 0x0FFF);
+LocationCode LocationCode::of(const CallSite& site) {
+    const auto line = static_cast<std::uint16_t>(site.line_number() & 0x0FFF);
     return {kRunSegment, static_cast<std::uint16_t>(fileTag(site.file_name()) << 12 | line)};
 }
 

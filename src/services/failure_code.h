@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "services/text.h"
@@ -27,6 +26,20 @@ enum class FailureCode : std::uint8_t {
 std::string_view messageFor(int code);
 inline std::string_view messageFor(FailureCode code) { return messageFor(static_cast<int>(code)); }
 
+// A place in the source that called a service: the file and line of the
+// call, taken as a default argument.
+struct CallSite {
+    const char* file = "";
+    unsigned line = 0;
+
+    static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                      unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+    const char* file_name() const { return file; }
+    unsigned line_number() const { return line; }
+};
+
 // Where a failing service was called from: four and four upper-case
 // hexadecimal digits. The first group is the same for the whole run, the
 // second tells the call sites apart (source line, and a tag of the file).
@@ -34,11 +47,9 @@ struct LocationCode {
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
 
-    static LocationCode of(const std::source_location& site);
+    static LocationCode of(const CallSite& site);
     Text text() const;
     bool operator==(const LocationCode&) const = default;
 };
-
-using CallSite = std::source_location;
 
 }  // namespace vyne
