@@ -55,6 +55,21 @@ void Console::hideKeyLine() {
     }
 }
 
+void Console::showKeyLine() {
+    // The line shows the numbers of the ten function keys, one every eight
+    // columns.
+    constexpr int kKeyWidth = 8;
+    constexpr int kKeys = 10;
+    screen_.keyLineShown = true;
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+        putCell(ScreenModel::kPromptRow, column, ScreenModel::kBlank);
+    }
+    for (int key = 0; key < kKeys; ++key) {
+        putCell(ScreenModel::kPromptRow, 1 + key * kKeyWidth,
+                static_cast<std::uint8_t>('0' + (key + 1) % kKeys));
+    }
+}
+
 void Console::moveCursor(int row, int column, CallSite site) {
     const int lastRow = screen_.keyLineShown ? ScreenModel::kLastScrollingRow : ScreenModel::kRows;
     if (row < 1 || row > lastRow || column < 1 || column > ScreenModel::kColumns) {

@@ -24,6 +24,10 @@ public:
     void setGraphicsMode();
     void clearScreen();
     void hideKeyLine();
+    // Shows the function-key line on row 25; while it is shown moveCursor
+    // refuses row 25. The viewer never calls it (the line is off from the
+    // start); it gives hideKeyLine and the rule of moveCursor a state to test.
+    void showKeyLine();
     void moveCursor(int row, int column, CallSite site = CallSite::current());
 
     void printText(const Text& text);

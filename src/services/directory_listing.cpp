@@ -46,18 +46,17 @@ NamePattern readPattern(const Text& pattern) {
     }
     const auto dot = name.find('.');
     result.base = partPattern(name.substr(0, dot), host::kBaseLength);
-    result.extension = partPattern(
-        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1),
-        host::kExtensionLength);
+    result.extension =
+        partPattern(dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1),
+                    host::kExtensionLength);
     return result;
 }
 
 bool matchesPart(std::string_view pattern, std::string part) {
     part.resize(pattern.size(), ' ');
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != kAnyCharacter &&
-            std::toupper(static_cast<unsigned char>(pattern[i])) !=
-                std::toupper(static_cast<unsigned char>(part[i]))) {
+        if (pattern[i] != kAnyCharacter && std::toupper(static_cast<unsigned char>(pattern[i])) !=
+                                               std::toupper(static_cast<unsigned char>(part[i]))) {
             return false;
         }
     }

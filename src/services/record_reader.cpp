@@ -34,6 +34,8 @@ std::uint8_t RecordReader::readAfterChunk() {
 
 // Reads until the buffer is full or the source has ended, so that a short
 // read never puts the fill of the last record in the middle of the data.
+// A fault keeps the whole records read before it and is reported once they
+// have been delivered; the record it struck is lost.
 std::size_t RecordReader::fillBuffer() {
     std::size_t filled = 0;
     try {
@@ -45,22 +47,29 @@ std::size_t RecordReader::fillBuffer() {
             filled += got;
         }
     } catch (const host::DiskFaultError& error) {
-        ended_ = true;
-        next_ = end_ = 0;
-        onFault_(failureOf(error.fault()));
-        return 0;
+        pendingFault_ = failureOf(error.fault());
+        return filled - filled % kRecordSize;
     }
     return filled;
+}
+
+void RecordReader::reportFault() {
+    const FailureCode fault = *pendingFault_;
+    pendingFault_.reset();
+    onFault_(fault);
 }
 
 bool RecordReader::fetchChunk() {
     if (ended_) {
         return false;
     }
-    const std::size_t got = fillBuffer();
+    const std::size_t got = pendingFault_ ? 0 : fillBuffer();
     if (got == 0) {
         ended_ = true;
         next_ = end_ = 0;
+        if (pendingFault_) {
+            reportFault();
+        }
         return false;
     }
     bytesRead_ += got;
@@ -72,9 +81,12 @@ bool RecordReader::fetchChunk() {
         length = filled;
     }
     if (const void* stop = std::memchr(buffer_.data(), kEndOfData, got)) {
+        // The data end here: no record behind it is ever fetched, so a fault
+        // there is never met.
         length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.data());
         ended_ = true;
-    } else if (got < buffer_.size()) {
+        pendingFault_.reset();
+    } else if (got < buffer_.size() && !pendingFault_) {
         ended_ = true;
     }
     next_ = 0;

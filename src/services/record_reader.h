@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/byte_source.h"
@@ -25,7 +26,10 @@ public:
     static constexpr std::uint8_t kFill = 0;
 
     // Called when the source fails; it is expected not to return (it ends
-    // the program or throws). Should it return, the data end there.
+    // the program or throws). Should it return, the data end there. As on a
+    // record-by-record reader, every whole record read before the fault is
+    // delivered first: the fault is reported when the record it struck is
+    // needed, unless a code 26 ends the data before it.
     using FaultHandler = std::function<void(FailureCode)>;
 
     RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault);
@@ -61,6 +65,7 @@ private:
     std::uint8_t readAfterChunk();
     bool fetchChunk();
     std::size_t fillBuffer();
+    void reportFault();
 
     std::unique_ptr<host::ByteSource> source_;
     FaultHandler onFault_;
@@ -69,6 +74,7 @@ private:
     std::size_t end_ = 0;
     std::uint64_t bytesRead_ = 0;
     bool ended_ = false;
+    std::optional<FailureCode> pendingFault_;
 };
 
 }  // namespace vyne
