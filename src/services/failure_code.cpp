@@ -27,17 +27,21 @@ constexpr std::string_view kUnprintable = "Unprintable error";
 // The code segment of the run: any fixed value will do.
 constexpr std::uint16_t kRunSegment = 0x1F6A;
 
-constexpr std::uint16_t fileTag(std::string_view path) {
+// The bits of the file name's hash that tag it; chosen so that the
+// viewer's source files all get tags of their own (a test checks it).
+constexpr int kTagShift = 24;
+
+}  // namespace
+
+std::uint16_t LocationCode::fileTag(std::string_view path) {
     const auto slash = path.find_last_of('/');
     const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
     std::uint32_t hash = 2166136261U;
     for (const char c : base) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
     }
-    return static_cast<std::uint16_t>((hash >> 28) & 0xF);
+    return static_cast<std::uint16_t>((hash >> kTagShift) & 0xF);
 }
-
-}  // namespace
 
 std::string_view messageFor(int code) {
     for (const auto& [number, message] : kMessages) {

@@ -48,6 +48,9 @@ struct LocationCode {
     std::uint16_t offset = 0;
 
     static LocationCode of(const CallSite& site);
+    // The 4-bit tag of a source file, which stands before the 12 bits of
+    // the line number in the second group.
+    static std::uint16_t fileTag(std::string_view path);
     Text text() const;
     bool operator==(const LocationCode&) const = default;
 };

@@ -16,8 +16,6 @@ constexpr char kComma = ',';
 constexpr long kLargestConstant = 0xFFFF;
 constexpr long kConstantWrap = 0x10000;
 constexpr long kSmallestNegativeConstant = 0x8000;
-constexpr double kLargestInteger = 32767.0;
-constexpr double kSmallestInteger = -32768.0;
 
 bool onlyBlanks(const Text& text, std::size_t from) {
     return text.find_first_not_of(kBlank, from) == Text::npos;
@@ -141,22 +139,16 @@ NumberField readNumberField(const Text& line) {
             normal += exponent;
         }
     }
-    char typeMark = 0;
+    // The type mark is accepted and changes nothing: the answer is single
+    // precision whatever it says.
     if (at < digits.size() && std::strchr("%#!", digits[at]) != nullptr) {
-        typeMark = digits[at++];
+        ++at;
     }
     if (at != digits.size()) {
         return FieldRefused{};
     }
 
     const double value = std::strtod(normal.c_str(), nullptr);
-    if (typeMark == '%') {
-        const double whole = std::nearbyint(value);
-        if (whole < kSmallestInteger || whole > kLargestInteger) {
-            return FieldOverflow{};
-        }
-        return static_cast<float>(whole);
-    }
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
         return FieldOverflow{};
     }

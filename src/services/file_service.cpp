@@ -41,6 +41,7 @@ void FileService::failWith(FailureCode code, CallSite site) {
 }
 
 void FileService::openForReading(int number, const Text& name, CallSite site) {
+    closed_.clear();
     const ParsedFileName parsed = parseFileName(name);
     if (const auto* bad = std::get_if<BadFileName>(&parsed)) {
         failWith(bad->failure, site);
@@ -153,9 +154,17 @@ bool FileService::isAtEnd(int number, CallSite site) {
     return withStream(number, [](auto& stream) { return stream.atEnd(); }, site);
 }
 
-void FileService::closeFile(int number) { files_.erase(number); }
+void FileService::closeFile(int number) {
+    if (auto node = files_.extract(number)) {
+        closed_.push_back(std::move(node));
+    }
+}
 
-void FileService::closeAllFiles() { files_.clear(); }
+void FileService::closeAllFiles() {
+    while (!files_.empty()) {
+        closeFile(files_.begin()->first);
+    }
+}
 
 void FileService::endProgram() {
     console_.lineEnd();

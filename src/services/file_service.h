@@ -67,7 +67,12 @@ private:
 
     Console& console_;
     const host::Drives& drives_;
-    std::map<int, OpenFile> files_;
+    using OpenFiles = std::map<int, OpenFile>;
+    OpenFiles files_;
+    // Closed files whose record may still be in use by the call that
+    // closed them (a read that fails, a pause that abandons the file):
+    // their number is free at once, the record goes at the next opening.
+    std::vector<OpenFiles::node_type> closed_;
 };
 
 }  // namespace vyne

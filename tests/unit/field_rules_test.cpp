@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         number("2.5E+1", 25), number("1d-2", 0.01F), number("-1.5e2", -150),
         // Type marks at the end.
         number("3%", 3), number("3#", 3), number("3!", 3), number("2.5!", 2.5F),
-        number("2.5#", 2.5F),
+        number("2.5#", 2.5F), number("2.5%", 2.5F), number("40000%", 40000),
         // Blanks between the digits are skipped.
         number("1 2", 12), number(" 1 2 . 5 ", 12.5F), number("- 3", -3), number("1 E 2", 100),
         // Hexadecimal and octal constants.

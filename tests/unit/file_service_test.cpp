@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -591,6 +592,27 @@ TEST(ProgramEndStatus, IsZeroForANormalEndOneForAFailureAnd130ForABreak) {
     EXPECT_EQ(ProgramEnd(EndKind::Normal, {}).exitStatus(), 0);
     EXPECT_EQ(ProgramEnd(EndKind::Failure, "x").exitStatus(), 1);
     EXPECT_EQ(ProgramEnd(EndKind::Break, "*Break*").exitStatus(), 130);
+}
+
+}  // namespace
+}  // namespace vyne
+
+namespace vyne {
+namespace {
+
+// Call sites in different files of the viewer must not share a location
+// code, so each of its files needs a tag of its own.
+TEST(LocationCodeText, EveryViewerSourceFileHasATagOfItsOwn) {
+    std::map<std::uint16_t, std::string> owners;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VYNE_SOURCE_DIR) / "src/viewer")) {
+        if (entry.path().extension() != ".cpp") {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const auto [place, fresh] = owners.emplace(LocationCode::fileTag(name), name);
+        EXPECT_TRUE(fresh) << name << " shares its tag with " << place->second;
+    }
 }
 
 }  // namespace
