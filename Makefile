@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 SANITIZE_BUILD ?= build-sanitize
 PREFIX     ?= /usr/local
 
-.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install fuzz bench clean
+.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench clean
 
 all: build
 
@@ -35,6 +35,11 @@ test-sanitized: bootstrap
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Makes the sample fax files in samples/ again from the pictures the
+# project draws.
+samples: build
+	@cmake --build $(BUILD) --target samples
 
 # Each fuzz target for FUZZ_SECONDS (default 60).
 fuzz:

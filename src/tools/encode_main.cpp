@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <string>
+
+#include "tools/command_line.h"
+#include "tools/encode_command.h"
+#include "tools/tool_main.h"
+
+namespace {
+
+constexpr const char* kProgram = "vyne-encode";
+const std::string kHelpOption = "--help";
+const std::string kVersionOption = "--version";
+constexpr std::size_t kOperandCount = 2;
+
+constexpr const char* kHelp =
+    "Usage: vyne-encode INPUT OUTPUT\n"
+    "Writes the PBM (P1 or P4) or PNG picture INPUT as the fax data file OUTPUT,\n"
+    "which the viewer draws as that picture in format 1: black is drawn, white\n"
+    "is not. - as INPUT reads standard input, as OUTPUT writes standard output.\n"
+    "\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "A picture wider than the page (640 pixels) is cut at its edge, with a\n"
+    "warning; a taller one goes on over further screens of 192 rows.\n"
+    "\n"
+    "Drawn back, the picture comes out exactly, padded with white to whole\n"
+    "screens, except in column 0 of every band of six rows after the first:\n"
+    "each band change draws its selector column there, so that column shows\n"
+    "the band's rows 0, 4 and 5 black and rows 1 to 3 white, whatever the\n"
+    "picture holds; the band's own columns start at column 1.\n"
+    "\n"
+    "Exit status: 0 done, 1 failure, 2 usage error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vyne::tools;
+    return runTool(kProgram, [&] {
+        const CommandLine line = CommandLine::split(argc, argv, {kHelpOption, kVersionOption}, {});
+        // The first of --help and --version decides.
+        for (const CommandLine::Option& option : line.options) {
+            if (option.name == kHelpOption) {
+                std::fputs(kHelp, stdout);
+            } else {
+                std::printf("%s %s\n", kProgram, VYNE_VERSION);
+            }
+            return ExitStatus::Success;
+        }
+        if (line.operands.size() != kOperandCount) {
+            throw UsageError("expected INPUT and OUTPUT");
+        }
+        encodePicture(line.operands[0], line.operands[1], [](const std::string& warning) {
+            std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
+        });
+        return ExitStatus::Success;
+    });
+}

@@ -1,0 +1,47 @@
+#include "tools/fax_input.h"
+
+#include <fcntl.h>
+
+#include <string_view>
+
+#include "host/host_file.h"
+#include "services/failure_code.h"
+#include "tools/tool_failure.h"
+
+namespace vyne::tools {
+
+namespace {
+
+std::string_view reasonOf(host::HostFile::OpenResult result) {
+    switch (result) {
+        case host::HostFile::OpenResult::NotFound:
+            return "cannot open: no such file";
+        case host::HostFile::OpenResult::NotOrdinary:
+            return "cannot open: not a regular file";
+        case host::HostFile::OpenResult::Denied:
+            return "cannot open: permission denied";
+        case host::HostFile::OpenResult::Opened:
+            break;
+    }
+    return "cannot open";
+}
+
+}  // namespace
+
+std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
+    auto result = host::HostFile::OpenResult::NotFound;
+    std::unique_ptr<host::HostFile> file = host::HostFile::open(AT_FDCWD, path, result);
+    if (file == nullptr) {
+        throw ToolFailure(path, std::string(reasonOf(result)));
+    }
+    return faxInputOver(std::move(file), path);
+}
+
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+                                           const std::string& name) {
+    return std::make_unique<RecordReader>(std::move(source), [name](FailureCode code) {
+        throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
+    });
+}
+
+}  // namespace vyne::tools

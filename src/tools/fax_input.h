@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/byte_source.h"
+#include "services/record_reader.h"
+
+namespace vyne::tools {
+
+// Opens a fax data file by its host path for reading by the viewer's
+// record rules. Throws ToolFailure when it cannot be opened; a read that
+// fails later throws ToolFailure from inside the reader.
+std::unique_ptr<RecordReader> openFaxInput(const std::string& path);
+
+// The reader over any source, a failed read throwing ToolFailure for name.
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+                                           const std::string& name);
+
+}  // namespace vyne::tools

@@ -1,0 +1,17 @@
+#include "tools/page_files.h"
+
+#include "tools/output_file.h"
+#include "tools/screen_image.h"
+
+namespace vyne::tools {
+
+void PageFiles::takeScreen(const GraphicsPage& page) {
+    OutputFile file(pattern_.nameOf(written_ + 1));
+    const auto writer = makeBitmapWriter(format_, file, kScreenWidth, kScreenRows);
+    writeScreen(*writer, page);
+    writer->finish();
+    file.commit();
+    ++written_;
+}
+
+}  // namespace vyne::tools

@@ -1,0 +1,42 @@
+#include "tools/render_command.h"
+
+#include "tools/output_file.h"
+#include "tools/page_files.h"
+#include "tools/screen_count.h"
+#include "tools/screen_decoding.h"
+#include "tools/screen_image.h"
+#include "tools/stacked_screens.h"
+
+namespace vyne::tools {
+
+namespace {
+
+constexpr std::string_view kCounted = "counted";
+constexpr std::string_view kWritten = "written";
+
+}  // namespace
+
+void renderScreens(const RenderOptions& options, ProgressLine& progress) {
+    if (options.pages) {
+        PageFiles sink(*options.pages, options.imageFormat);
+        progress.startPass(kWritten);
+        decodeScreens(options.input, options.format, sink, progress);
+        return;
+    }
+    // Both formats want the height in their header, and the output may be
+    // a pipe that cannot be gone back on: a first pass of the same decoder
+    // counts the screens, and the second one writes them as they are done,
+    // so that no more than one screen is ever held.
+    progress.startPass(kCounted);
+    const std::uint64_t screens = countScreens(options.input, options.format, progress);
+    OutputFile file(options.output);
+    const auto writer =
+        makeBitmapWriter(options.imageFormat, file, kScreenWidth, screens * kScreenRows);
+    StackedScreens sink(*writer, screens, options.input);
+    progress.startPass(kWritten, screens);
+    decodeScreens(options.input, options.format, sink, progress);
+    sink.finish();
+    file.commit();
+}
+
+}  // namespace vyne::tools

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tools/progress_line.h"
+#include "tools/render_options.h"
+
+namespace vyne::tools {
+
+// Draws the screens of the input file into the output as options say.
+// Throws ToolFailure; no output file is left half-written.
+void renderScreens(const RenderOptions& options, ProgressLine& progress);
+
+}  // namespace vyne::tools

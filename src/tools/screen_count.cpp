@@ -1,0 +1,21 @@
+#include "tools/screen_count.h"
+
+#include "tools/screen_decoding.h"
+
+namespace vyne::tools {
+
+namespace {
+
+class DiscardedScreens : public ScreenSink {
+  public:
+    void takeScreen(const GraphicsPage&) override {}
+};
+
+}  // namespace
+
+std::uint64_t countScreens(const std::string& path, float format, ProgressLine& progress) {
+    DiscardedScreens sink;
+    return decodeScreens(path, format, sink, progress);
+}
+
+}  // namespace vyne::tools

@@ -1,0 +1,74 @@
+#include "tools/screen_decoding.h"
+
+#include "tools/fax_input.h"
+#include "viewer/fax_stream_decoder.h"
+#include "viewer/view_state.h"
+
+namespace vyne::tools {
+
+namespace {
+
+// The reader, reporting the bytes read as the decoder takes them.
+class ReportingStream {
+  public:
+    ReportingStream(RecordReader& reader, ProgressLine& progress)
+        : reader_(reader), progress_(progress) {}
+
+    std::uint8_t read() { return reader_.read(); }
+    bool atEnd() {
+        const bool end = reader_.atEnd();
+        progress_.bytesRead(reader_.bytesRead(), reader_.sizeHint());
+        return end;
+    }
+    const std::uint8_t* buffered() const { return reader_.buffered(); }
+    std::size_t bufferedCount() const { return reader_.bufferedCount(); }
+    void consume(std::size_t count) { reader_.consume(count); }
+
+  private:
+    RecordReader& reader_;
+    ProgressLine& progress_;
+};
+
+// Goes on at every full screen, as the screen pause does when the user
+// presses a key other than Esc.
+class SinkSurface {
+  public:
+    SinkSurface(ScreenSink& sink, ProgressLine& progress) : sink_(sink), progress_(progress) {}
+
+    GraphicsPage& page() { return page_; }
+    PauseOutcome screenFull(ViewState& state) {
+        sink_.takeScreen(page_);
+        progress_.screensDone(static_cast<std::uint64_t>(state.screenNumber));
+        ++state.screenNumber;
+        state.columnCount = 0;
+        return PauseOutcome::GoOn;
+    }
+    void clearPage() { page_.clear(); }
+
+  private:
+    ScreenSink& sink_;
+    ProgressLine& progress_;
+    GraphicsPage page_;
+};
+
+}  // namespace
+
+std::uint64_t decodeScreens(const std::string& path, float format, ScreenSink& sink,
+                            ProgressLine& progress) {
+    const std::unique_ptr<RecordReader> reader = openFaxInput(path);
+    return decodeScreens(*reader, format, sink, progress);
+}
+
+std::uint64_t decodeScreens(RecordReader& reader, float format, ScreenSink& sink,
+                            ProgressLine& progress) {
+    ReportingStream stream(reader, progress);
+    SinkSurface surface(sink, progress);
+    ViewState state;
+    state.format = format;
+    decodeFaxStream(stream, state, surface);
+    sink.takeScreen(surface.page());
+    progress.screensDone(static_cast<std::uint64_t>(state.screenNumber));
+    return static_cast<std::uint64_t>(state.screenNumber);
+}
+
+}  // namespace vyne::tools

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "services/graphics_page.h"
+#include "tools/bitmap_writer.h"
+#include "viewer/fax_stream_decoder.h"
+
+namespace vyne::tools {
+
+// A screen as the tools write it: the pixel rows that the decoder fills,
+// without the text row below them.
+inline constexpr int kScreenRows = 192;
+inline constexpr int kScreenWidth = GraphicsPage::kWidth;
+static_assert(kScreenRows == (fax::kLastBandTop / fax::kBandHeight + 1) * fax::kBandHeight);
+
+inline void writeScreen(BitmapWriter& writer, const GraphicsPage& page) {
+    for (int y = 0; y < kScreenRows; ++y) {
+        writer.writeRow(page.row(y));
+    }
+}
+
+}  // namespace vyne::tools

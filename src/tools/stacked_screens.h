@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/bitmap_writer.h"
+#include "tools/screen_decoding.h"
+
+namespace vyne::tools {
+
+// The screens one below the other in one picture whose height was fixed
+// beforehand for a known number of screens.
+class StackedScreens : public ScreenSink {
+  public:
+    StackedScreens(BitmapWriter& writer, std::uint64_t screens, std::string inputName)
+        : writer_(writer), expected_(screens), inputName_(std::move(inputName)) {}
+
+    // Throws ToolFailure when the input brings more screens than expected.
+    void takeScreen(const GraphicsPage& page) override;
+    // Throws ToolFailure when it brought fewer; else completes the picture.
+    void finish();
+
+  private:
+    BitmapWriter& writer_;
+    std::uint64_t expected_;
+    std::uint64_t written_ = 0;
+    std::string inputName_;
+};
+
+}  // namespace vyne::tools

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "tools/tool_failure.h"
+
+namespace vyne::tools {
+
+// Runs a tool's work and turns what ends it into one line on standard error
+// and the exit status.
+int runTool(std::string_view program, const std::function<ExitStatus()>& work);
+
+}  // namespace vyne::tools
