@@ -24,14 +24,18 @@ struct CellRect {
 
 // One way of drawing pixels in a terminal. Each 8 x 8 cell of the page is
 // drawn onto one terminal cell, scaled by whole numbers so that nothing
-// blurs, in two colours: foreground white on black.
+// blurs, in two colours: foreground white on black. Where a cell is not a
+// whole multiple of eight pixels, the page cell fills its top-left corner and
+// the rest of it is black, so every cell stays on the terminal's grid.
 class PixelProtocol {
 public:
     virtual ~PixelProtocol() = default;
     virtual std::string_view name() const = 0;
     // The bytes that draw the cells of rect, starting at the terminal
     // cursor, which the caller has put on the rect's top-left cell. They
-    // never make the terminal scroll; the cursor is left anywhere.
+    // may move the cursor, leave it anywhere, and never make the terminal
+    // scroll. Cells of the rect past the page are left out; a rect with no
+    // cell on the page gives no bytes.
     virtual std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) = 0;
     // The bytes that remove what draw left, when the page is no longer
     // shown; empty where text output simply covers it.

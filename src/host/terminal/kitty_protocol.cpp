@@ -1,0 +1,115 @@
+// The page in the kitty graphics protocol: each rect one PNG image, sent in
+// base64 chunks and placed at the cursor without moving it.
+//
+// Images pile up in the terminal until they are deleted, so the protocol
+// remembers which image shows in each cell: a new image goes on top of the
+// older ones (same z-index, higher id), and an older image that no longer
+// shows in any cell is deleted with its data.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal/base64.h"
+#include "host/terminal/page_scaling.h"
+#include "host/terminal/pixel_protocol.h"
+#include "host/terminal/png_encoding.h"
+#include "services/screen_model.h"
+
+namespace vyne::host {
+
+namespace {
+
+constexpr std::string_view kCommandStart = "\x1b_G";
+constexpr std::string_view kCommandEnd = "\x1b\\";
+// Transmit and place a PNG, keep the cursor where it is, answer nothing.
+constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2";
+constexpr std::string_view kQuiet = "q=2";
+constexpr std::size_t kChunkSize = 4096;
+// Far from the small numbers other programs tend to pick.
+constexpr std::uint32_t kFirstImageId = 0x56590001U;
+constexpr std::uint32_t kNoImage = 0;
+
+class KittyProtocol : public PixelProtocol {
+public:
+    std::string_view name() const override { return "kitty"; }
+
+    std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) override {
+        ScaledRect drawing(page, rect, cell);
+        const std::vector<std::uint8_t> png = encodePng(drawing);
+        if (png.empty()) {
+            return {};
+        }
+        const std::string payload = base64(png);
+        const std::uint32_t id = nextId_++;
+        std::string out;
+        out.reserve(payload.size() + payload.size() / kChunkSize * 16 + 80);
+        for (std::size_t at = 0; at < payload.size(); at += kChunkSize) {
+            const bool more = at + kChunkSize < payload.size();
+            out += kCommandStart;
+            if (at == 0) {
+                out += kPlacePng;
+                out += ",i=" + std::to_string(id) + ",c=" + std::to_string(drawing.columns()) +
+                       ",r=" + std::to_string(drawing.rows()) + ",";
+            } else {
+                out += kQuiet;
+                out += ',';
+            }
+            out += more ? "m=1;" : "m=0;";
+            out.append(payload, at, kChunkSize);
+            out += kCommandEnd;
+        }
+        cover(drawing.rect(), id);
+        out += deleteHidden();
+        return out;
+    }
+
+    std::string erase() override {
+        std::string out;
+        for (const std::uint32_t id : shown_) {
+            out += deleteCommand(id);
+        }
+        shown_.clear();
+        shownIn_.fill(kNoImage);
+        return out;
+    }
+
+private:
+    static std::string deleteCommand(std::uint32_t id) {
+        return std::string(kCommandStart) + "a=d,d=I,i=" + std::to_string(id) + "," +
+               std::string(kQuiet) + std::string(kCommandEnd);
+    }
+
+    void cover(const CellRect& rect, std::uint32_t id) {
+        for (int row = rect.firstRow; row <= rect.lastRow; ++row) {
+            const auto first = shownIn_.begin() + (row - 1) * ScreenModel::kColumns;
+            std::fill(first + (rect.firstColumn - 1), first + rect.lastColumn, id);
+        }
+        shown_.push_back(id);
+    }
+
+    std::string deleteHidden() {
+        std::string out;
+        std::erase_if(shown_, [&](std::uint32_t id) {
+            const bool hidden = std::find(shownIn_.begin(), shownIn_.end(), id) == shownIn_.end();
+            if (hidden) {
+                out += deleteCommand(id);
+            }
+            return hidden;
+        });
+        return out;
+    }
+
+    std::array<std::uint32_t, ScreenModel::kRows * ScreenModel::kColumns> shownIn_{};
+    std::vector<std::uint32_t> shown_;
+    std::uint32_t nextId_ = kFirstImageId;
+};
+
+}  // namespace
+
+std::unique_ptr<PixelProtocol> makeKittyProtocol() {
+    return std::make_unique<KittyProtocol>();
+}
+
+}  // namespace vyne::host

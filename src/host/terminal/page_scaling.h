@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/terminal/pixel_protocol.h"
+
+namespace vyne::host {
+
+// The pixels that draw a rect of the page in the terminal. Each 8 x 8 page
+// cell fills the top-left corner of its own terminal cell, every page pixel
+// a block of scaleX x scaleY, the whole factors that fit the cell. Where a
+// cell is not a whole multiple of eight, the rest of it is background: every
+// cell then sits on the terminal's grid, so a rect drawn later lines up with
+// what was drawn before, whatever its size.
+class ScaledRect {
+public:
+    // The rect is first cut to the page; a rect with nothing left is empty.
+    ScaledRect(const GraphicsPage& page, CellRect rect, CellPixels cell);
+
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    const CellRect& rect() const { return rect_; }
+    int columns() const { return rect_.lastColumn - rect_.firstColumn + 1; }
+    int rows() const { return rect_.lastRow - rect_.firstRow + 1; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int cellWidth() const { return cellWidth_; }
+    int cellHeight() const { return cellHeight_; }
+    // Where the rect's top-left pixel is, counted from the page's.
+    int left() const { return (rect_.firstColumn - 1) * cellWidth_; }
+    int top() const { return (rect_.firstRow - 1) * cellHeight_; }
+
+    // Pixel row y of the rect, one byte a pixel, 1 for the foreground. The
+    // bytes stay valid until the next call.
+    const std::uint8_t* row(int y);
+    // Pixel row y packed eight pixels a byte, leftmost in bit 7, into
+    // (width() + 7) / 8 bytes at out.
+    void packRow(int y, std::uint8_t* out);
+
+private:
+    const GraphicsPage& page_;
+    CellRect rect_;
+    int scaleX_ = 1;
+    int scaleY_ = 1;
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int expandedLine_ = -1;
+    std::vector<std::uint8_t> expanded_;
+    std::vector<std::uint8_t> background_;
+};
+
+}  // namespace vyne::host
