@@ -3,24 +3,13 @@
 #include <memory>
 
 #include "host/disk_fault.h"
+#include "services/disk_failure.h"
 #include "services/program_end.h"
 #include "services/runtime_failure.h"
 
 namespace vyne {
 
 namespace {
-
-FailureCode failureOf(host::DiskFault fault) {
-    switch (fault) {
-        case host::DiskFault::WriteProtect:
-            return FailureCode::DiskWriteProtect;
-        case host::DiskFault::NotReady:
-            return FailureCode::DiskNotReady;
-        case host::DiskFault::MediaError:
-            return FailureCode::DiskMediaError;
-    }
-    return FailureCode::DiskMediaError;
-}
 
 bool isBlank(const std::string& part) { return part.find_first_not_of(' ') == std::string::npos; }
 

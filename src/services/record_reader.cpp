@@ -3,24 +3,9 @@
 #include <cstring>
 
 #include "host/disk_fault.h"
+#include "services/disk_failure.h"
 
 namespace vyne {
-
-namespace {
-
-FailureCode failureOf(host::DiskFault fault) {
-    switch (fault) {
-        case host::DiskFault::WriteProtect:
-            return FailureCode::DiskWriteProtect;
-        case host::DiskFault::NotReady:
-            return FailureCode::DiskNotReady;
-        case host::DiskFault::MediaError:
-            return FailureCode::DiskMediaError;
-    }
-    return FailureCode::DiskMediaError;
-}
-
-}  // namespace
 
 RecordReader::RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault)
     : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
