@@ -8,14 +8,75 @@
 #include <cerrno>
 
 #include "host/disk_fault.h"
+#include "host/short_name_alias.h"
 
 namespace vyne::host {
 
 namespace {
 
-bool isOrdinaryFile(int directory, const char* name) {
+constexpr char kHiddenMark = '.';
+
+struct DirectoryStreamCloser {
+    void operator()(DIR* stream) const { ::closedir(stream); }
+};
+using DirectoryStream = std::unique_ptr<DIR, DirectoryStreamCloser>;
+
+// A regular file, or a link that leads to one. The type the directory
+// records settles most entries without asking for the file's status.
+bool isOrdinaryFile(int directory, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return true;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return false;
+    }
     struct stat status {};
-    return ::fstatat(directory, name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    if (::fstatat(directory, entry.d_name, &status, 0) == 0) {
+        return S_ISREG(status.st_mode);
+    }
+    if (errno == EIO) {
+        throw DiskFaultError(DiskFault::MediaError);
+    }
+    // A broken link, or an entry removed since it was read.
+    return false;
+}
+
+DirectoryStream openStream(int descriptor) {
+    const int copy = ::dup(descriptor);
+    if (copy < 0) {
+        throw DiskFaultError(DiskFault::MediaError);
+    }
+    DirectoryStream stream(::fdopendir(copy));
+    if (!stream) {
+        ::close(copy);
+        throw DiskFaultError(DiskFault::MediaError);
+    }
+    // The copy shares its position with the descriptor, which an earlier
+    // read has left at the end.
+    ::rewinddir(stream.get());
+    return stream;
+}
+
+std::vector<std::string> ordinaryFileNames(int descriptor) {
+    const DirectoryStream stream = openStream(descriptor);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream.get());
+        if (entry == nullptr) {
+            break;
+        }
+        if (entry->d_name[0] != kHiddenMark && isOrdinaryFile(descriptor, *entry)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    if (errno != 0) {
+        throw DiskFaultError(DiskFault::MediaError);
+    }
+    return names;
 }
 
 }  // namespace
@@ -27,38 +88,17 @@ HostDirectory::HostDirectory(const std::string& path)
     }
 }
 
-HostDirectory::~HostDirectory() { ::close(descriptor_); }
+HostDirectory::~HostDirectory() {
+    ::close(descriptor_);
+}
 
 std::vector<DirectoryEntry> HostDirectory::entries() const {
-    const int copy = ::dup(descriptor_);
-    DIR* stream = copy < 0 ? nullptr : ::fdopendir(copy);
-    if (stream == nullptr) {
-        if (copy >= 0) {
-            ::close(copy);
-        }
-        throw DiskFaultError(DiskFault::MediaError);
-    }
-    ::rewinddir(stream);
+    std::vector<std::string> hostNames = ordinaryFileNames(descriptor_);
+    std::vector<ShortName> shortNames = assignShortNames(hostNames);
     std::vector<DirectoryEntry> found;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(stream);
-        if (entry == nullptr) {
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !isOrdinaryFile(descriptor_, entry->d_name)) {
-            continue;
-        }
-        ShortName shortName;
-        if (parseShortName(name, shortName)) {
-            found.push_back({shortName, name});
-        }
-    }
-    const int readError = errno;
-    ::closedir(stream);
-    if (readError != 0) {
-        throw DiskFaultError(DiskFault::MediaError);
+    found.reserve(hostNames.size());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        found.push_back({std::move(shortNames[i]), std::move(hostNames[i])});
     }
     return found;
 }

@@ -9,7 +9,8 @@
 
 namespace vyne::host {
 
-// An ordinary file of a directory under the name DOS would show for it.
+// An ordinary file of a directory under the name DOS would show for it:
+// its own name when that is a valid 8.3 name, else its alias.
 struct DirectoryEntry {
     ShortName shortName;
     std::string hostName;
@@ -17,8 +18,10 @@ struct DirectoryEntry {
 
 // A host directory seen as a DOS directory: only ordinary files (regular
 // files, or links to them), never names beginning with ".", each under an
-// 8.3 name. Typed names are only ever compared with these entries, so no
-// typed name can reach another directory.
+// 8.3 name (see assignShortNames). The listing and the opening both go
+// through entries(), and typed names are only ever compared with them, so
+// what the listing shows is what opens and no typed name can reach another
+// directory.
 class HostDirectory {
 public:
     // Throws DiskFaultError(NotReady) when the directory cannot be opened.

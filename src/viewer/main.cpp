@@ -1,16 +1,20 @@
 #include <cstdio>
 #include <exception>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
 #include "services/console.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
+#include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
+constexpr int kExitNotATerminal = 2;
 
 // Runs the viewer in the terminal; the report of a failure or a break is
 // returned so that it can be shown again once the terminal is restored.
@@ -25,11 +29,22 @@ vyne::ProgramEnd runViewer(const vyne::host::Drives& drives) {
     }
 }
 
+int printAndExit(const vyne::PrintAndExit& print) {
+    std::FILE* stream = print.stream == vyne::OutputStream::StandardError ? stderr : stdout;
+    std::fputs(print.text.c_str(), stream);
+    return print.status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const vyne::CommandLine command = vyne::parseCommandLine(arguments);
+    if (const auto* print = std::get_if<vyne::PrintAndExit>(&command)) {
+        return printAndExit(*print);
+    }
     try {
-        const vyne::host::Drives drives;
+        const vyne::host::Drives& drives = std::get<vyne::RunViewer>(command).drives;
         const vyne::ProgramEnd end = runViewer(drives);
         if (!end.report().empty()) {
             std::fprintf(stderr, "%s\n", end.report().c_str());
@@ -37,6 +52,6 @@ int main() {
         return end.exitStatus();
     } catch (const vyne::host::NotATerminal& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        return kExitUsage;
+        return kExitNotATerminal;
     }
 }

@@ -11,10 +11,6 @@ namespace vyne {
 
 namespace {
 
-constexpr std::string_view kProgramName = "Vyne";
-constexpr std::string_view kAuthorLine = "T. Parel, 10-07-88";
-constexpr std::string_view kVersionText = "1.24";
-
 constexpr std::string_view kFilePrompt = "File to display? ";
 constexpr std::string_view kFormatPrompt = "Format? ([1], 2 or 3) ";
 constexpr std::string_view kEndOpening = "End [";
@@ -32,7 +28,7 @@ constexpr int kPictureFile = 1;
 void MainLoop::run() {
     console_.clearScreen();
     console_.hideKeyLine();
-    banner_ = {Text{kProgramName}, Text{kVersionText}, Text{kAuthorLine}};
+    banner_ = kVyneBanner;
     TitleBanner(console_, banner_);
 
     Step step = Step::FilePrompt;

@@ -12,6 +12,10 @@ struct BannerTexts {
     Text authorLine;
 };
 
+// This program's own texts, which the main loop sets at start and the
+// command line's --version shows.
+inline const BannerTexts kVyneBanner{"Vyne", "1.24", "T. Parel, 10-07-88"};
+
 // Draws the boxed title screen: the program's name and version inside a
 // double-line box at rows 5 to 11, the title line, "by:" and the author
 // line below it. Leaves the cursor at row 18, column 1.

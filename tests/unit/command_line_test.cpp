@@ -1,0 +1,110 @@
+#include "viewer/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vyne {
+namespace {
+
+constexpr std::string_view kUsageLine = "Usage: vyne [--drive LETTER=DIR]";
+
+struct RunCase {
+    std::vector<std::string_view> arguments;
+    std::map<int, std::string> mapped;  // drive number to directory
+};
+
+class CommandLineRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(CommandLineRuns, MapsEachDriveGivenAndNoOther) {
+    const RunCase& c = GetParam();
+    const CommandLine command = parseCommandLine(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<RunViewer>(command));
+    const host::Drives& drives = std::get<RunViewer>(command).drives;
+
+    EXPECT_EQ(drives.directoryOf(0), ".");
+    EXPECT_EQ(drives.directoryOf(3), ".");
+    for (int drive = 1; drive <= 25; ++drive) {
+        if (drive == 3) {
+            continue;
+        }
+        const auto mapped = c.mapped.find(drive);
+        if (mapped == c.mapped.end()) {
+            EXPECT_FALSE(drives.directoryOf(drive).has_value()) << "drive " << drive;
+        } else {
+            EXPECT_EQ(drives.directoryOf(drive), mapped->second) << "drive " << drive;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineRuns,
+    ::testing::Values(
+        RunCase{{}, {}}, RunCase{{"--drive", "A=/media/floppy"}, {{1, "/media/floppy"}}},
+        RunCase{{"--drive", "b=faxes"}, {{2, "faxes"}}}, RunCase{{"--drive=A=/a"}, {{1, "/a"}}},
+        RunCase{{"--drive", "Y=/y"}, {{25, "/y"}}}, RunCase{{"--drive", "D==odd"}, {{4, "=odd"}}},
+        RunCase{{"--drive", "A=/a", "--drive=B=/b b", "--drive", "e=/e"},
+                {{1, "/a"}, {2, "/b b"}, {5, "/e"}}}));
+
+struct PrintCase {
+    std::vector<std::string_view> arguments;
+    OutputStream stream;
+    int status;
+    std::string_view opening;  // what the text begins with
+};
+
+class CommandLinePrints : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(CommandLinePrints, PrintsAndExitsWithoutRunningTheViewer) {
+    const PrintCase& c = GetParam();
+    const CommandLine command = parseCommandLine(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<PrintAndExit>(command));
+    const PrintAndExit& print = std::get<PrintAndExit>(command);
+
+    EXPECT_EQ(print.stream, c.stream);
+    EXPECT_EQ(print.status, c.status);
+    EXPECT_TRUE(print.text.starts_with(c.opening)) << print.text;
+    EXPECT_TRUE(print.text.ends_with('\n')) << print.text;
+    if (c.stream == OutputStream::StandardError) {
+        EXPECT_NE(print.text.find(kUsageLine), std::string::npos) << print.text;
+    }
+}
+
+PrintCase usageError(std::vector<std::string_view> arguments) {
+    return {std::move(arguments), OutputStream::StandardError, 2, "vyne: "};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLinePrints,
+    ::testing::Values(
+        PrintCase{{"--help"}, OutputStream::StandardOutput, 0, kUsageLine},
+        PrintCase{{"--version"}, OutputStream::StandardOutput, 0, "Vyne 1.24\n"},
+        PrintCase{{"--drive", "A=/a", "--help"}, OutputStream::StandardOutput, 0, kUsageLine},
+        PrintCase{{"--help", "--no-such"}, OutputStream::StandardOutput, 0, kUsageLine},
+        // Anything else is a usage error.
+        usageError({"--no-such"}), usageError({"-h"}), usageError({"--HELP"}),
+        usageError({"--version=2"}), usageError({"FAX1.DAT"}), usageError({""}),
+        usageError({"--no-such", "--help"}), usageError({"--drive"}), usageError({"--drive", "A"}),
+        usageError({"--drive", "A="}), usageError({"--drive", "A:"}),
+        usageError({"--drive", "A:/a"}), usageError({"--drive", "=/a"}),
+        usageError({"--drive", "AB=/a"}), usageError({"--drive", "1=/a"}),
+        usageError({"--drive", "@=/a"}), usageError({"--drive", "Z=/z"}),
+        // Drive C is the working directory.
+        usageError({"--drive", "C=/c"}), usageError({"--drive", "c=/c"}), usageError({"--drive=A"}),
+        usageError({"--drive="}), usageError({"--drive", "A=/a", "--drive", "a=/b"}),
+        usageError({"--drive", "A=/a", "extra"})));
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const auto command = parseCommandLine({"--help"});
+    ASSERT_TRUE(std::holds_alternative<PrintAndExit>(command));
+    const std::string& text = std::get<PrintAndExit>(command).text;
+    for (const std::string_view option : {"--drive LETTER=DIR", "--help", "--version"}) {
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace vyne

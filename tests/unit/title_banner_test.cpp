@@ -1,0 +1,99 @@
+#include "viewer/title_banner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless_host.h"
+#include "services/console.h"
+#include "support/viewer_harness.h"
+
+namespace vyne {
+namespace {
+
+using testing::rowWith;
+
+// The finished screen, built piece by piece from the layout: every cell not
+// placed here is blank.
+class ExpectedScreen {
+public:
+    ExpectedScreen() : rows_(ScreenModel::kRows, std::string(ScreenModel::kColumns, ' ')) {}
+
+    void place(int row, int column, const std::string& text) {
+        rows_[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                         text.size(), text);
+    }
+    const std::string& row(int number) const { return rows_[static_cast<std::size_t>(number - 1)]; }
+
+private:
+    std::vector<std::string> rows_;
+};
+
+ExpectedScreen bannerScreen(const BannerTexts& texts) {
+    const std::string doubleLine(20, '\xcd');
+    ExpectedScreen screen;
+    screen.place(5, 25, "\xc9" + doubleLine + "\xbb");
+    for (int row = 6; row <= 10; ++row) {
+        screen.place(row, 25, "\xba");
+        screen.place(row, 46, "\xba");
+    }
+    screen.place(11, 25, "\xc8" + doubleLine + "\xbc");
+    screen.place(7, 34, texts.programName);
+    screen.place(9, 32, "Vers " + texts.versionText);
+    screen.place(13, 22, "KRT-4410 Fax View Test Program");
+    screen.place(15, 35, "by:");
+    screen.place(17, 27, texts.authorLine);
+    return screen;
+}
+
+class TitleBannerTest : public ::testing::TestWithParam<BannerTexts> {};
+
+TEST_P(TitleBannerTest, DrawsTheBoxAndTheTextsCellByCell) {
+    host::HeadlessDisplay display;
+    host::ScriptedKeyboard keys;
+    Console console(display, keys);
+    console.clearScreen();
+    console.hideKeyLine();
+
+    TitleBanner(console, GetParam());
+
+    const ExpectedScreen expected = bannerScreen(GetParam());
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            const auto want =
+                static_cast<std::uint8_t>(expected.row(row)[static_cast<std::size_t>(column - 1)]);
+            EXPECT_EQ(console.screen().cell(row, column), want)
+                << "row " << row << ", column " << column;
+        }
+    }
+    EXPECT_EQ(console.screen().cursorRow, 18);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
+    EXPECT_EQ(console.scrollCount(), 0U);
+}
+
+// The program's own texts, and shorter ones that show the banner draws what
+// it is given at the fixed places.
+INSTANTIATE_TEST_SUITE_P(Texts, TitleBannerTest,
+                         ::testing::Values(kVyneBanner,
+                                           BannerTexts{"Xy", "9", "Someone Else, 01-01-90"}));
+
+TEST(TitleBanner, NameAndVersionStandOnTheSecondAndFourthInnerRows) {
+    host::HeadlessDisplay display;
+    host::ScriptedKeyboard keys;
+    Console console(display, keys);
+
+    TitleBanner(console, kVyneBanner);
+
+    const std::string blankInside = "\xba" + std::string(20, ' ') + "\xba";
+    EXPECT_EQ(console.screen().rowText(6), rowWith(blankInside, 25));
+    EXPECT_EQ(console.screen().rowText(7), rowWith("\xba        Vyne        \xba", 25));
+    EXPECT_EQ(console.screen().rowText(8), rowWith(blankInside, 25));
+    EXPECT_EQ(console.screen().rowText(9), rowWith("\xba      Vers 1.24     \xba", 25));
+    EXPECT_EQ(console.screen().rowText(10), rowWith(blankInside, 25));
+    // The title line reaches three columns left and five right of the box.
+    EXPECT_EQ(console.screen().rowText(13), rowWith("KRT-4410 Fax View Test Program", 22));
+}
+
+}  // namespace
+}  // namespace vyne
