@@ -11,6 +11,7 @@
 #include "fax_fixture.h"
 #include "host/font8x8.h"
 #include "host/terminal/pixel_protocol.h"
+#include "host/terminal/terminal_display.h"
 #include "services/graphics_page.h"
 
 namespace {
@@ -59,40 +60,85 @@ void report(const std::string& name, double value, double target, const char* op
     std::printf("%s|%.3f|%.0f|%s\n", name.c_str(), value, target, op);
 }
 
+// Bytes a display sends to show a model, and then the same model with one
+// more character typed at the prompt.
+struct Presented {
+    std::size_t fullPage = 0;
+    std::size_t typedCharacter = 0;
+};
+
+Presented presentThroughDisplay(std::unique_ptr<vyne::host::PixelProtocol> pixels,
+                                vyne::ScreenMode mode) {
+    std::string sent;
+    vyne::host::TerminalDisplay display([&sent](std::string_view bytes) { sent += bytes; },
+                                        vyne::host::Charset::Utf8, std::move(pixels),
+                                        CellPixels{8, 16}, vyne::host::WindowSize{25, 80, 640, 400});
+    vyne::ScreenModel screen;
+    screen.mode = mode;
+    if (mode == vyne::ScreenMode::Graphics) {
+        screen.page = typicalPage();
+    }
+    const std::string prompt = "File to display? FAX";
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        screen.cell(25, static_cast<int>(i) + 1) = static_cast<std::uint8_t>(prompt[i]);
+    }
+    screen.cursorVisible = true;
+    screen.cursorRow = 25;
+    screen.cursorColumn = static_cast<int>(prompt.size()) + 1;
+    display.present(screen);
+    Presented result;
+    result.fullPage = sent.size();
+
+    // One more character at the cursor, drawn in both the grid and the page.
+    sent.clear();
+    screen.cell(25, screen.cursorColumn) = '1';
+    if (mode == vyne::ScreenMode::Graphics) {
+        drawText(screen.page, 25, screen.cursorColumn, "1");
+    }
+    ++screen.cursorColumn;
+    display.present(screen);
+    result.typedCharacter = sent.size();
+    return result;
+}
+
 }  // namespace
 
 int main() {
     const GraphicsPage page = typicalPage();
     const CellPixels cell{8, 16};
     const CellRect whole{1, 25, 1, 80};
-    const CellRect oneCell{25, 25, 56, 56};
 
     struct Target {
         const char* name;
-        std::unique_ptr<vyne::host::PixelProtocol> protocol;
+        std::function<std::unique_ptr<vyne::host::PixelProtocol>()> make;
         double maxBytes;
         double maxMs;
     };
-    Target targets[] = {
-        {"sixel", vyne::host::makeSixelProtocol(), 32 * 1024, 2},
-        {"kitty", vyne::host::makeKittyProtocol(), 16 * 1024, 0},
-        {"iTerm2", vyne::host::makeItermProtocol(), 0, 0},
+    const Target targets[] = {
+        {"sixel", vyne::host::makeSixelProtocol, 32 * 1024, 2},
+        {"kitty", vyne::host::makeKittyProtocol, 16 * 1024, 0},
+        {"iTerm2", vyne::host::makeItermProtocol, 0, 0},
+        {"symbols", [] { return std::unique_ptr<vyne::host::PixelProtocol>(); }, 8 * 1024, 0},
     };
-    for (Target& target : targets) {
-        std::string bytes;
-        const double ms = bestMilliseconds([&] { bytes = target.protocol->draw(page, whole, cell); });
-        const std::string label = std::string(target.name) + ": full page at 8 x 16 cells";
+    for (const Target& target : targets) {
+        const Presented shown = presentThroughDisplay(target.make(), vyne::ScreenMode::Graphics);
+        const std::string label = std::string(target.name) + ": full graphics page at 8 x 16 cells";
+        const double kilobytes = static_cast<double>(shown.fullPage) / 1024.0;
         if (target.maxBytes > 0) {
-            report(label + ", KB", static_cast<double>(bytes.size()) / 1024.0, target.maxBytes / 1024, "<=");
+            report(label + ", KB", kilobytes, target.maxBytes / 1024, "<=");
         } else {
-            std::printf("%s, KB|%.3f|0|(reference)\n", label.c_str(), static_cast<double>(bytes.size()) / 1024.0);
+            std::printf("%s, KB|%.3f|0|(reference)\n", label.c_str(), kilobytes);
         }
         if (target.maxMs > 0) {
-            report(label + ", ms", ms, target.maxMs, "<=");
+            auto protocol = target.make();
+            const double ms = bestMilliseconds([&] { protocol->draw(page, whole, cell); });
+            report(std::string(target.name) + ": encoding a full page, ms", ms, target.maxMs, "<=");
         }
-        const std::string typed = target.protocol->draw(page, oneCell, cell);
-        report(std::string(target.name) + ": one typed character, bytes",
-               static_cast<double>(typed.size()), 2048, "<=");
+        report(std::string(target.name) + ": one character typed on the graphics screen, bytes",
+               static_cast<double>(shown.typedCharacter), 2048, "<=");
     }
+    const Presented text = presentThroughDisplay(nullptr, vyne::ScreenMode::Text);
+    report("text screen: one character typed, bytes", static_cast<double>(text.typedCharacter), 64,
+           "<=");
     return 0;
 }

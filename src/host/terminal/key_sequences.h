@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "services/text.h"
+
+namespace vyne::host {
+
+// The key a byte sequence of the terminal stands for: control characters
+// that the viewer reads as other codes, and the escape sequences of the
+// extended keys.
+std::optional<Key> keyForSequence(std::string_view bytes);
+
+// Alt with a letter, as terminals send it: Esc followed by the letter.
+std::optional<Key> altKeyFor(char letter);
+
+}  // namespace vyne::host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <csignal>
+
+namespace vyne::host {
+
+// SIGINT raises the break flag and SIGWINCH notes a new window size; either
+// wakes whoever waits on wakeFd(). One instance at a time: signal handlers
+// are process-wide.
+class SignalEvents {
+public:
+    SignalEvents();
+    ~SignalEvents();
+    SignalEvents(const SignalEvents&) = delete;
+    SignalEvents& operator=(const SignalEvents&) = delete;
+
+    // Readable after a signal; wait on it next to the terminal's input.
+    int wakeFd() const;
+    void drainWakeups();
+
+    bool breakRaised() const;
+    bool takeBreak();
+    void raiseBreak();
+    bool takeResize();
+
+private:
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousResize_ {};
+};
+
+}  // namespace vyne::host

@@ -1,0 +1,134 @@
+#include "host/terminal/symbol_renderer.h"
+
+#include <chafa.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/cp437_unicode.h"
+#include "host/terminal/glyph_lookup.h"
+#include "host/terminal/thin_lines.h"
+
+namespace vyne::host {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;  // RGBA
+constexpr std::uint8_t kLit = 0xff;
+constexpr std::uint32_t kWhite = 0xffffff;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr int kCell = ScreenModel::kCellSize;
+
+Glyph cellPixels(const GraphicsPage& page, int row, int column) {
+    Glyph pixels{};
+    for (int line = 0; line < kCell; ++line) {
+        pixels[static_cast<std::size_t>(line)] = page.row((row - 1) * kCell + line)[column - 1];
+    }
+    return pixels;
+}
+
+ChafaSymbolTags tagsFor(Charset charset, SymbolSet symbols) {
+    const auto base = static_cast<unsigned>(CHAFA_SYMBOL_TAG_SPACE);
+    if (charset != Charset::Utf8) {
+        return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_ASCII);
+    }
+    const auto shapes = symbols == SymbolSet::Sextants
+                            ? static_cast<unsigned>(CHAFA_SYMBOL_TAG_SEXTANT)
+                            : static_cast<unsigned>(CHAFA_SYMBOL_TAG_BLOCK);
+    return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_SOLID | shapes);
+}
+
+}  // namespace
+
+struct SymbolRenderer::Chafa {
+    Chafa(Charset charset, SymbolSet symbols) {
+        // The display is drawn between two key reads; threads would only
+        // stay behind after the drawing.
+        chafa_set_n_threads(1);
+        map = chafa_symbol_map_new();
+        chafa_symbol_map_add_by_tags(map, tagsFor(charset, symbols));
+        if (symbols == SymbolSet::Blocks) {
+            chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_SEXTANT);
+        }
+        config = chafa_canvas_config_new();
+        chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+        chafa_canvas_config_set_symbol_map(config, map);
+        chafa_canvas_config_set_fg_color(config, kWhite);
+        chafa_canvas_config_set_bg_color(config, kBlack);
+        chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+        chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+        chafa_canvas_config_set_work_factor(config, 1.0F);
+    }
+    ~Chafa() {
+        chafa_canvas_config_unref(config);
+        chafa_symbol_map_unref(map);
+    }
+    Chafa(const Chafa&) = delete;
+    Chafa& operator=(const Chafa&) = delete;
+
+    ChafaSymbolMap* map;
+    ChafaCanvasConfig* config;
+};
+
+SymbolRenderer::SymbolRenderer(Charset charset, SymbolSet symbols)
+    : charset_(charset), chafa_(std::make_unique<Chafa>(charset, symbols)) {}
+
+SymbolRenderer::~SymbolRenderer() = default;
+
+void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGrid& grid) {
+    struct SymbolCell {
+        int row;
+        int column;
+        Glyph pixels;
+    };
+    std::vector<SymbolCell> symbolCells;
+    for (int row = rect.firstRow; row <= rect.lastRow; ++row) {
+        for (int column = rect.firstColumn; column <= rect.lastColumn; ++column) {
+            const Glyph pixels = cellPixels(screen.page, row, column);
+            const std::optional<std::uint8_t> code =
+                codeWithGlyph(pixels, screen.cell(row, column));
+            if (!code) {
+                symbolCells.push_back({row, column, pixels});
+                continue;
+            }
+            const char32_t character = charset_ == Charset::Utf8
+                                           ? unicodeFor(*code)
+                                           : static_cast<char32_t>(asciiFallbackFor(*code));
+            grid.at(row, column) = {character, CellStyle::Graphics};
+        }
+    }
+    if (symbolCells.empty()) {
+        return;
+    }
+
+    // Eight by eight pixels make one cell, as many as chafa weighs a symbol
+    // by, so nothing is scaled and each cell's symbol depends on its own
+    // pixels alone.
+    const int columns = rect.lastColumn - rect.firstColumn + 1;
+    const int rows = rect.lastRow - rect.firstRow + 1;
+    const int width = columns * kCell;
+    const int height = rows * kCell;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * kBytesPerPixel));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool on = screen.page.pixel((rect.firstColumn - 1) * kCell + x,
+                                              (rect.firstRow - 1) * kCell + y);
+            std::uint8_t* pixel = &rgba[static_cast<std::size_t>((y * width + x) * kBytesPerPixel)];
+            pixel[0] = pixel[1] = pixel[2] = on ? kLit : 0;
+            pixel[3] = kLit;
+        }
+    }
+    chafa_canvas_config_set_geometry(chafa_->config, columns, rows);
+    ChafaCanvas* canvas = chafa_canvas_new(chafa_->config);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
+                                 width * kBytesPerPixel);
+    for (const SymbolCell& cell : symbolCells) {
+        const char32_t chosen = chafa_canvas_get_char_at(canvas, cell.column - rect.firstColumn,
+                                                         cell.row - rect.firstRow);
+        grid.at(cell.row, cell.column) = {
+            keepThinLines(cell.pixels, chosen, charset_).value_or(chosen), CellStyle::Graphics};
+    }
+    chafa_canvas_unref(canvas);
+}
+
+}  // namespace vyne::host

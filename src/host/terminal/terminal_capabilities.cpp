@@ -1,0 +1,140 @@
+#include "host/terminal/terminal_capabilities.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+namespace vyne::host {
+
+namespace {
+
+constexpr std::string_view kCsi{"\x1b["};
+constexpr std::string_view kGraphicsAnswerPrefix{"\x1b_G"};
+constexpr std::string_view kGraphicsOk{";OK"};
+constexpr std::string_view kSixelAttribute{"4"};
+constexpr int kCellSizeReport = 6;  // CSI 6 ; height ; width t
+
+constexpr std::array<std::string_view, 2> kKittyTerms{"xterm-kitty", "xterm-ghostty"};
+constexpr std::array<std::string_view, 2> kKittyPrograms{"WezTerm", "ghostty"};
+constexpr std::string_view kItermProgram{"iTerm.app"};
+constexpr std::string_view kItermTerminal{"iTerm2"};
+constexpr std::string_view kLinuxConsole{"linux"};
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string{} : std::string{value};
+}
+
+template <std::size_t N>
+bool isOneOf(std::string_view value, const std::array<std::string_view, N>& names) {
+    for (const std::string_view name : names) {
+        if (value == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string_view> parameters(std::string_view body) {
+    std::vector<std::string_view> list;
+    for (;;) {
+        const std::size_t semicolon = body.find(';');
+        list.push_back(body.substr(0, semicolon));
+        if (semicolon == std::string_view::npos) {
+            return list;
+        }
+        body.remove_prefix(semicolon + 1);
+    }
+}
+
+std::optional<int> number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+TerminalEnvironment TerminalEnvironment::ofProcess() {
+    TerminalEnvironment environment;
+    environment.term = variable("TERM");
+    environment.termProgram = variable("TERM_PROGRAM");
+    environment.lcTerminal = variable("LC_TERMINAL");
+    environment.kittyWindow = std::getenv("KITTY_WINDOW_ID") != nullptr;
+    environment.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    return environment;
+}
+
+bool pointsToKitty(const TerminalEnvironment& environment) {
+    return !environment.multiplexer &&
+           (environment.kittyWindow || isOneOf(environment.term, kKittyTerms) ||
+            isOneOf(environment.termProgram, kKittyPrograms));
+}
+
+bool mayResizeWindow(const TerminalEnvironment& environment) {
+    return !environment.multiplexer && environment.term != kLinuxConsole;
+}
+
+void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
+    if (answer.starts_with(kGraphicsAnswerPrefix)) {
+        answers.kittyGraphics = answers.kittyGraphics || answer.find(kGraphicsOk) != answer.npos;
+        return;
+    }
+    if (!answer.starts_with(kCsi) || answer.size() < kCsi.size() + 1) {
+        return;
+    }
+    const char final = answer.back();
+    std::string_view body = answer.substr(kCsi.size(), answer.size() - kCsi.size() - 1);
+    if (final == 'c' && body.starts_with('?')) {
+        body.remove_prefix(1);
+        answers.primaryAttributes = true;
+        for (const std::string_view parameter : parameters(body)) {
+            answers.sixel = answers.sixel || parameter == kSixelAttribute;
+        }
+        return;
+    }
+    if (final == 't') {
+        const std::vector<std::string_view> fields = parameters(body);
+        if (fields.size() == 3 && number(fields[0]) == kCellSizeReport) {
+            const std::optional<int> height = number(fields[1]);
+            const std::optional<int> width = number(fields[2]);
+            if (height && width && *height > 0 && *width > 0) {
+                answers.cellPixels = CellPixels{*width, *height};
+            }
+        }
+    }
+}
+
+GraphicsKind chooseGraphics(const TerminalEnvironment& environment,
+                            const TerminalAnswers& answers) {
+    if (environment.multiplexer) {
+        return GraphicsKind::Symbols;
+    }
+    if (answers.kittyGraphics && pointsToKitty(environment)) {
+        return GraphicsKind::Kitty;
+    }
+    if (answers.sixel) {
+        return GraphicsKind::Sixel;
+    }
+    if (environment.termProgram == kItermProgram || environment.lcTerminal == kItermTerminal) {
+        return GraphicsKind::Iterm;
+    }
+    return GraphicsKind::Symbols;
+}
+
+CellPixels cellPixelsFrom(const TerminalAnswers& answers, int columns, int rows, int widthPixels,
+                          int heightPixels) {
+    if (answers.cellPixels) {
+        return *answers.cellPixels;
+    }
+    if (columns > 0 && rows > 0 && widthPixels >= columns && heightPixels >= rows) {
+        return CellPixels{widthPixels / columns, heightPixels / rows};
+    }
+    return CellPixels{};
+}
+
+}  // namespace vyne::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/terminal/pixel_protocol.h"
+
+namespace vyne::host {
+
+// What the environment tells about the terminal before it is asked anything.
+struct TerminalEnvironment {
+    std::string term;          // TERM
+    std::string termProgram;   // TERM_PROGRAM
+    std::string lcTerminal;    // LC_TERMINAL
+    bool kittyWindow = false;  // KITTY_WINDOW_ID set
+    bool multiplexer = false;  // inside tmux (TMUX) or screen (STY)
+
+    static TerminalEnvironment ofProcess();
+};
+
+// What the terminal answered to the start-up queries.
+struct TerminalAnswers {
+    bool primaryAttributes = false;  // the answer to CSI c came
+    bool sixel = false;
+    bool kittyGraphics = false;
+    std::optional<CellPixels> cellPixels;  // from CSI 16 t
+};
+
+enum class GraphicsKind { Kitty, Sixel, Iterm, Symbols };
+
+// Whether to ask the kitty graphics query at all: other terminals may show it.
+bool pointsToKitty(const TerminalEnvironment& environment);
+// Whether the terminal may be asked to resize its window.
+bool mayResizeWindow(const TerminalEnvironment& environment);
+
+// Notes one answer (as the key decoder delivers it) in answers.
+void noteAnswer(TerminalAnswers& answers, std::string_view answer);
+
+// The best way to draw pixels that the terminal has.
+GraphicsKind chooseGraphics(const TerminalEnvironment& environment, const TerminalAnswers& answers);
+
+// The cell size in pixels: the terminal's answer, else what the window size
+// tells (pixels over cells), else 8 x 16.
+CellPixels cellPixelsFrom(const TerminalAnswers& answers, int columns, int rows, int widthPixels,
+                          int heightPixels);
+
+}  // namespace vyne::host

@@ -1,0 +1,170 @@
+#include "host/terminal/terminal_display.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/terminal/page_diff.h"
+#include "host/terminal/terminal_sequences.h"
+
+namespace vyne::host {
+
+namespace {
+
+constexpr std::string_view kTooSmallNotice{
+    "Please enlarge the terminal to at least 80 x 25 characters."};
+constexpr CellRect kWholeGrid{};
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(Output output, Charset charset,
+                                 std::unique_ptr<PixelProtocol> pixels, CellPixels cell,
+                                 WindowSize size)
+    : output_(std::move(output)),
+      charset_(charset),
+      pixels_(std::move(pixels)),
+      cell_(cell),
+      size_(size) {
+    if (!pixels_) {
+        symbols_ = std::make_unique<SymbolRenderer>(charset_);
+    }
+}
+
+void TerminalDisplay::present(const ScreenModel& screen) {
+    last_ = screen;
+    if (!holdsGrid()) {
+        showNotice();
+        return;
+    }
+    std::string content;
+    if (!shownMode_) {
+        content += kClearScreen;
+        text_.invalidate();
+    }
+    if (screen.mode == ScreenMode::Text) {
+        content += drawText(screen);
+    } else if (pixels_) {
+        content += drawPixels(screen);
+    } else {
+        content += drawSymbols(screen);
+    }
+    shownMode_ = screen.mode;
+    output_(withCursor(screen, std::move(content)));
+}
+
+std::string TerminalDisplay::drawText(const ScreenModel& screen) {
+    std::string out;
+    if (shownMode_ == ScreenMode::Graphics && pixels_) {
+        out += erasePixels();
+        out += kClearScreen;
+        text_.invalidate();
+    }
+    out += text_.render(textGrid(screen, charset_));
+    return out;
+}
+
+std::string TerminalDisplay::drawPixels(const ScreenModel& screen) {
+    std::string out;
+    std::vector<CellRect> regions{kWholeGrid};
+    if (shownMode_ == ScreenMode::Graphics) {
+        regions = changedRegions(shownPage_, screen.page);
+    } else if (shownMode_) {
+        // Text left under an image could show through where it is cleared.
+        out += kClearScreen;
+        text_.invalidate();
+    }
+    for (const CellRect& region : regions) {
+        out += moveTo(region.firstRow, region.firstColumn);
+        out += pixels_->draw(screen.page, region, cell_);
+    }
+    shownPage_ = screen.page;
+    return out;
+}
+
+std::string TerminalDisplay::drawSymbols(const ScreenModel& screen) {
+    std::vector<CellRect> regions{kWholeGrid};
+    if (shownMode_ == ScreenMode::Graphics) {
+        regions = changedRegions(shownPage_, screen.page);
+    }
+    for (const CellRect& region : regions) {
+        symbols_->render(screen, region, symbolGrid_);
+    }
+    shownPage_ = screen.page;
+    return text_.render(symbolGrid_);
+}
+
+std::string TerminalDisplay::withCursor(const ScreenModel& screen, std::string content) {
+    std::string out;
+    const bool written = !content.empty();
+    // Hidden while cells are written, so that it does not run across them.
+    if (written && cursorShown_) {
+        out += kHideCursor;
+        cursorShown_ = false;
+    }
+    out += content;
+    if (screen.cursorVisible) {
+        const CursorCell at{std::clamp(screen.cursorRow, 1, ScreenModel::kRows),
+                            std::clamp(screen.cursorColumn, 1, ScreenModel::kColumns)};
+        if (written || !cursorShown_ || at != cursorAt_) {
+            out += moveTo(at.first, at.second);
+        }
+        if (!cursorShown_) {
+            out += kShowCursor;
+        }
+        cursorShown_ = true;
+        cursorAt_ = at;
+    } else if (cursorShown_) {
+        out += kHideCursor;
+        cursorShown_ = false;
+    }
+    return out;
+}
+
+void TerminalDisplay::beep() {
+    output_(kBell);
+}
+
+void TerminalDisplay::resize(WindowSize size) {
+    if (const std::string erase = erasePixels(); !erase.empty()) {
+        output_(erase);
+    }
+    size_ = size;
+    if (pixels_ && size.widthPixels >= size.columns && size.heightPixels >= size.rows &&
+        size.columns > 0 && size.rows > 0) {
+        cell_ = CellPixels{size.widthPixels / size.columns, size.heightPixels / size.rows};
+    }
+    forgetShown();
+    if (last_) {
+        present(*last_);
+    } else if (!holdsGrid()) {
+        showNotice();
+    }
+}
+
+void TerminalDisplay::showNotice() {
+    if (noticeShown_) {
+        return;
+    }
+    std::string out = erasePixels();
+    if (cursorShown_) {
+        out += kHideCursor;
+        cursorShown_ = false;
+    }
+    out += kClearScreen;
+    out += moveTo(1, 1);
+    out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+    output_(out);
+    forgetShown();
+    noticeShown_ = true;
+}
+
+std::string TerminalDisplay::erasePixels() {
+    return pixels_ && shownMode_ == ScreenMode::Graphics ? pixels_->erase() : std::string{};
+}
+
+void TerminalDisplay::forgetShown() {
+    shownMode_.reset();
+    noticeShown_ = false;
+    text_.invalidate();
+}
+
+}  // namespace vyne::host

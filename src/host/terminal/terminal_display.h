@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/display.h"
+#include "host/terminal/locale_charset.h"
+#include "host/terminal/pixel_protocol.h"
+#include "host/terminal/symbol_renderer.h"
+#include "host/terminal/terminal_grid.h"
+#include "host/terminal/text_renderer.h"
+#include "host/terminal/window_size.h"
+
+namespace vyne::host {
+
+// Shows the screen model in the terminal, the grid at its top-left corner:
+// text mode as characters, the graphics page through a pixel protocol or,
+// without one, as symbols. Each present sends only what changed since the
+// last; a terminal smaller than the grid gets a notice instead.
+class TerminalDisplay : public Display {
+public:
+    using Output = std::function<void(std::string_view)>;
+
+    // pixels is null where the terminal has no pixel graphics.
+    TerminalDisplay(Output output, Charset charset, std::unique_ptr<PixelProtocol> pixels,
+                    CellPixels cell, WindowSize size);
+
+    void present(const ScreenModel& screen) override;
+    void beep() override;
+
+    // The terminal has a new size: everything is drawn again.
+    void resize(WindowSize size);
+    // False while the terminal is too small to show the grid.
+    bool holdsGrid() const { return size_.holdsGrid(); }
+
+private:
+    using CursorCell = std::pair<int, int>;
+
+    std::string drawText(const ScreenModel& screen);
+    std::string drawPixels(const ScreenModel& screen);
+    std::string drawSymbols(const ScreenModel& screen);
+    std::string withCursor(const ScreenModel& screen, std::string content);
+    std::string erasePixels();
+    void showNotice();
+    void forgetShown();
+
+    Output output_;
+    Charset charset_;
+    std::unique_ptr<PixelProtocol> pixels_;
+    std::unique_ptr<SymbolRenderer> symbols_;
+    CellPixels cell_;
+    WindowSize size_;
+
+    std::optional<ScreenModel> last_;
+    // What the terminal shows of ours; none after a clear, a resize or the notice.
+    std::optional<ScreenMode> shownMode_;
+    GraphicsPage shownPage_;
+    TerminalGrid symbolGrid_;
+    TextRenderer text_;
+    bool cursorShown_ = false;
+    CursorCell cursorAt_{0, 0};
+    bool noticeShown_ = false;
+};
+
+}  // namespace vyne::host

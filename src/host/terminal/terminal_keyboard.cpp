@@ -1,0 +1,117 @@
+#include "host/terminal/terminal_keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace vyne::host {
+
+namespace {
+constexpr std::size_t kReadChunk = 512;
+constexpr int kNoTimeout = -1;
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDecoder decoder, SignalEvents& signals,
+                                   Hooks hooks)
+    : input_(inputFd), decoder_(std::move(decoder)), signals_(signals), hooks_(std::move(hooks)) {}
+
+void TerminalKeyboard::queue(std::vector<DecodedInput> inputs) {
+    for (DecodedInput& input : inputs) {
+        pending_.push_back(std::move(input));
+    }
+}
+
+Key TerminalKeyboard::poll() {
+    handleResize();
+    if (!inputClosed_) {
+        readInput(0);
+    }
+    return nextKey().value_or(Key{});
+}
+
+Key TerminalKeyboard::wait() {
+    for (;;) {
+        handleResize();
+        if (std::optional<Key> key = nextKey()) {
+            return *key;
+        }
+        if (signals_.breakRaised()) {
+            return {};
+        }
+        if (inputClosed_) {
+            // Nobody can type any more: the break ends the line prompt.
+            signals_.raiseBreak();
+            return {};
+        }
+        readInput(timeoutMs());
+    }
+}
+
+bool TerminalKeyboard::takeBreak() {
+    return signals_.takeBreak();
+}
+
+int TerminalKeyboard::timeoutMs() const {
+    const std::optional<KeyDecoder::TimePoint> deadline = decoder_.deadline();
+    if (!deadline) {
+        return kNoTimeout;
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+void TerminalKeyboard::readInput(int timeoutMs) {
+    std::array<pollfd, 2> fds{{{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+        signals_.drainWakeups();
+    }
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        std::array<char, kReadChunk> bytes{};
+        const ssize_t count = ::read(input_, bytes.data(), bytes.size());
+        if (count > 0) {
+            queue(decoder_.feed({bytes.data(), static_cast<std::size_t>(count)},
+                                KeyDecoder::Clock::now()));
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            inputClosed_ = true;
+        }
+    }
+    queue(decoder_.flush(KeyDecoder::Clock::now()));
+}
+
+void TerminalKeyboard::handleResize() {
+    if (signals_.takeResize() && hooks_.resized) {
+        hooks_.resized();
+    }
+}
+
+std::optional<Key> TerminalKeyboard::nextKey() {
+    const bool deliver = !hooks_.holdsGrid || hooks_.holdsGrid();
+    for (auto input = pending_.begin(); input != pending_.end();) {
+        if (input->kind == InputKind::Answer) {
+            input = pending_.erase(input);
+            continue;
+        }
+        const bool ctrlC = input->kind == InputKind::Key && input->text == textOf(kCtrlC);
+        if (!deliver && !ctrlC) {
+            ++input;
+            continue;
+        }
+        if (input->kind == InputKind::Refused) {
+            if (hooks_.refused) {
+                hooks_.refused();
+            }
+            input = pending_.erase(input);
+            continue;
+        }
+        Key key = std::move(input->text);
+        pending_.erase(input);
+        return key;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vyne::host

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/terminal/terminal_grid.h"
+
+namespace vyne::host {
+
+// The control sequences Vyne writes to the terminal.
+inline constexpr std::string_view kAlternateScreenOn{"\x1b[?1049h"};
+inline constexpr std::string_view kAlternateScreenOff{"\x1b[?1049l"};
+inline constexpr std::string_view kHideCursor{"\x1b[?25l"};
+inline constexpr std::string_view kShowCursor{"\x1b[?25h"};
+inline constexpr std::string_view kResetAttributes{"\x1b[0m"};
+inline constexpr std::string_view kClearScreen{"\x1b[0m\x1b[2J"};
+inline constexpr std::string_view kBell{"\a"};
+
+// Cursor position, rows and columns from 1.
+std::string moveTo(int row, int column);
+// Select graphic rendition for a cell style.
+std::string_view colours(CellStyle style);
+// Asks the terminal to resize its window to rows x columns of text.
+std::string resizeWindow(int rows, int columns);
+
+void appendUtf8(std::string& out, char32_t character);
+
+}  // namespace vyne::host

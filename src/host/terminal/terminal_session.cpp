@@ -1,0 +1,111 @@
+#include "host/terminal/terminal_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/locale_charset.h"
+#include "host/terminal/signal_events.h"
+#include "host/terminal/signal_restore.h"
+#include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_keyboard.h"
+#include "host/terminal/terminal_modes.h"
+#include "host/terminal/terminal_probe.h"
+#include "host/terminal/terminal_sequences.h"
+#include "host/terminal/terminal_writer.h"
+#include "host/terminal/window_size.h"
+
+namespace vyne::host {
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+
+std::unique_ptr<PixelProtocol> makePixelProtocol(GraphicsKind kind) {
+    switch (kind) {
+        case GraphicsKind::Kitty:
+            return makeKittyProtocol();
+        case GraphicsKind::Sixel:
+            return makeSixelProtocol();
+        case GraphicsKind::Iterm:
+            return makeItermProtocol();
+        case GraphicsKind::Symbols:
+            break;
+    }
+    return nullptr;
+}
+
+WindowSize currentSize() {
+    return windowSizeOf(kOutput).value_or(WindowSize{ScreenModel::kRows, ScreenModel::kColumns});
+}
+
+// The session's parts in the order they are set up; they are taken down in
+// the reverse order, the terminal's modes before the signal handlers.
+class LiveTerminalSession final : public TerminalSession {
+public:
+    LiveTerminalSession() {
+        const TerminalEnvironment environment = TerminalEnvironment::ofProcess();
+        const Charset charset = localeCharset();
+
+        modes_.enterRawMode();
+        modes_.switchOn(kAlternateScreenOn, std::string{kAlternateScreenOff});
+        modes_.switchOn(kHideCursor, std::string{kShowCursor});
+        // The display sets its own colours; they are reset at the end.
+        modes_.switchOn({}, std::string{kResetAttributes});
+
+        KeyDecoder decoder(charset);
+        ProbeResult probe = probeTerminal(kInput, kOutput, environment, decoder);
+
+        std::unique_ptr<PixelProtocol> pixels =
+            makePixelProtocol(chooseGraphics(environment, probe.answers));
+        if (pixels) {
+            modes_.switchOn({}, pixels->erase());
+        }
+
+        const WindowSize size = currentSize();
+        if (!size.holdsGrid() && mayResizeWindow(environment)) {
+            modes_.switchOn(resizeWindow(std::max(size.rows, ScreenModel::kRows),
+                                         std::max(size.columns, ScreenModel::kColumns)),
+                            resizeWindow(size.rows, size.columns));
+        }
+
+        const CellPixels cell = cellPixelsFrom(probe.answers, size.columns, size.rows,
+                                               size.widthPixels, size.heightPixels);
+        display_ = std::make_unique<TerminalDisplay>(
+            [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(pixels),
+            cell, size);
+        TerminalDisplay& display = *display_;
+        keyboard_ = std::make_unique<TerminalKeyboard>(
+            kInput, std::move(decoder), signals_,
+            TerminalKeyboard::Hooks{
+                .refused = [&display] { display.beep(); },
+                .resized = [&display] { display.resize(currentSize()); },
+                .holdsGrid = [&display] { return display.holdsGrid(); },
+            });
+        keyboard_->queue(std::move(probe.typedAhead));
+    }
+
+    Display& display() override { return *display_; }
+    Keyboard& keyboard() override { return *keyboard_; }
+
+private:
+    SignalRestore restore_{kInput, kOutput};
+    SignalEvents signals_;
+    TerminalModes modes_{kInput, kOutput, restore_};
+    std::unique_ptr<TerminalDisplay> display_;
+    std::unique_ptr<TerminalKeyboard> keyboard_;
+};
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::open() {
+    if (::isatty(kInput) == 0 || ::isatty(kOutput) == 0) {
+        throw NotATerminal("vyne: standard input and output must be a terminal");
+    }
+    return std::make_unique<LiveTerminalSession>();
+}
+
+}  // namespace vyne::host

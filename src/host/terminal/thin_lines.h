@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include "host/font8x8.h"
+#include "host/terminal/locale_charset.h"
+
+namespace vyne::host {
+
+// Symbols are chosen for the shape nearest to a cell's pixels, so a line one
+// pixel thin comes out blank (and a one-pixel gap through a lit cell solid).
+// Returns the block symbol to show instead of chosen when that happened: the
+// quadrants the line runs through.
+std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Charset charset);
+
+}  // namespace vyne::host

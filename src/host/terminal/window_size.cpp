@@ -1,0 +1,21 @@
+#include "host/terminal/window_size.h"
+
+#include <sys/ioctl.h>
+
+#include "services/screen_model.h"
+
+namespace vyne::host {
+
+bool WindowSize::holdsGrid() const {
+    return rows >= ScreenModel::kRows && columns >= ScreenModel::kColumns;
+}
+
+std::optional<WindowSize> windowSizeOf(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0) {
+        return std::nullopt;
+    }
+    return WindowSize{size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace vyne::host

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+namespace vyne::host {
+
+struct WindowSize {
+    int rows = 0;
+    int columns = 0;
+    int widthPixels = 0;  // zero where the terminal does not tell
+    int heightPixels = 0;
+
+    bool holdsGrid() const;
+};
+
+// The size of the terminal on fd.
+std::optional<WindowSize> windowSizeOf(int fd);
+
+}  // namespace vyne::host

@@ -1,0 +1,174 @@
+// Every way the program ends, and the terminal as it is left afterwards:
+// the alternate screen left, the cursor shown, the pty's settings as before.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+
+#include "e2e/vyne_run.h"
+
+namespace vyne::e2e {
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitBreak = 130;
+
+void expectTerminalRestored(PtyTerminal& terminal) {
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(sameTerminalSettings(terminal.termiosBefore(), terminal.termiosNow()));
+}
+
+bool anyRowHolds(const std::vector<std::string>& rows, std::string_view text) {
+    for (const std::string& row : rows) {
+        if (row.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(Endings, MissingFileEndsWithTheFailureReportAndStatusOne) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("NOFILE.FAX\r");
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), kExitFailure);
+    // On the cleared graphics screen, from the row below the cursor.
+    ASSERT_GE(vyne->alternateScreenAtExit().size(), 2U);
+    EXPECT_TRUE(vyne->alternateScreenAtExit()[1].starts_with("File not found at address "))
+        << vyne->alternateScreenAtExit()[1];
+    EXPECT_TRUE(vyne->screenContains("File not found at address ")) << "shown again on stderr";
+    expectTerminalRestored(*vyne);
+}
+
+TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("ab");
+    vyne->type(kCtrlC);
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
+    EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
+    EXPECT_TRUE(vyne->screenContains("*Break*"));
+    expectTerminalRestored(*vyne);
+}
+
+TEST(Endings, SigintActsAsABreakAtTheNextKeyRead) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->sendSignal(SIGINT);
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
+    EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
+    expectTerminalRestored(*vyne);
+}
+
+TEST(Endings, EscAtTheHelpPromptEndsNormally) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kHelpPrompt));
+    vyne->type(kEscape);
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    expectTerminalRestored(*vyne);
+}
+
+TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type(std::string{kPictureName} + "\r\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
+    vyne->type(" n\r");
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    expectTerminalRestored(*vyne);
+}
+
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalAndEndsByTheSignal) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("abc");
+    ASSERT_TRUE(vyne->waitForText(25, 18, "abc"));
+    vyne->sendSignal(GetParam());
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+    EXPECT_EQ(WTERMSIG(*status), GetParam());
+    expectTerminalRestored(*vyne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
+                                           SIGFPE, SIGILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST(Endings, AWindowGrownAtStartUpIsGivenBackItsSize) {
+    VyneRun vyne(Launch::ofSize(24, 90));
+    ASSERT_TRUE(vyne->waitForScreenText("80 x 25"));
+    EXPECT_NE(vyne->output().find("\x1b[8;25;90t"), std::string::npos);
+    vyne->type(kCtrlC);
+    ASSERT_TRUE(vyne->waitForExit());
+    EXPECT_NE(vyne->output().find("\x1b[8;24;90t"), std::string::npos);
+    expectTerminalRestored(*vyne);
+}
+
+TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
+    constexpr int kExitUsage = 2;
+    std::array<int, 2> errors{};
+    ASSERT_EQ(::pipe(errors.data()), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, errors[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
+    std::string binary = VYNE_BINARY;
+    std::array<char*, 2> arguments{binary.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(errors[1]);
+
+    std::string message;
+    std::array<char, 256> bytes{};
+    pollfd in{errors[0], POLLIN, 0};
+    while (::poll(&in, 1, static_cast<int>(kPatience.count())) > 0) {
+        const ssize_t count = ::read(errors[0], bytes.data(), bytes.size());
+        if (count <= 0) {
+            break;
+        }
+        message.append(bytes.data(), static_cast<std::size_t>(count));
+    }
+    ::close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitUsage);
+    EXPECT_NE(message.find("terminal"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << "no escape sequence written";
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line";
+}
+
+}  // namespace
+}  // namespace vyne::e2e

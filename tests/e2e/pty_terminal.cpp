@@ -1,0 +1,356 @@
+#include "e2e/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace vyne::e2e {
+
+namespace {
+
+constexpr std::string_view kLeaveAlternateScreen{"\x1b[?1049l"};
+constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
+constexpr std::string_view kSixelTerminalAnswer{"\x1b[?62;4c"};
+constexpr std::array kPassedVariables{"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
+constexpr int kLastSignal = 31;
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+}  // namespace
+
+PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerminal) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(launch.rows);
+    size.ws_col = static_cast<unsigned short>(launch.columns);
+    size.ws_xpixel = static_cast<unsigned short>(launch.widthPixels);
+    size.ws_ypixel = static_cast<unsigned short>(launch.heightPixels);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave_, &before_);
+
+    vterm_ = vterm_new(launch.rows, launch.columns);
+    vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, &PtyTerminal::onOutput, this);
+    screen_ = vterm_obtain_screen(vterm_);
+    callbacks_.settermprop = &PtyTerminal::onProperty;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    // Everything the child needs is made before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<std::string> variables{"TERM=xterm-256color", "LANG=" + launch.locale,
+                                       "LC_ALL=" + launch.locale,
+                                       "HOME=" + launch.workingDirectory.string()};
+    for (const char* name : kPassedVariables) {
+        if (const char* value = std::getenv(name)) {
+            variables.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    std::string binary = VYNE_BINARY;
+    std::array<char*, 2> arguments{binary.data(), nullptr};
+    const std::string directory = launch.workingDirectory.string();
+
+    child_ = ::fork();
+    if (child_ < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child_ == 0) {
+        ::setsid();
+        ::ioctl(slave_, TIOCSCTTY, 0);
+        ::dup2(slave_, STDIN_FILENO);
+        ::dup2(slave_, STDOUT_FILENO);
+        ::dup2(slave_, STDERR_FILENO);
+        if (slave_ > STDERR_FILENO) {
+            ::close(slave_);
+        }
+        for (int signal = 1; signal <= kLastSignal; ++signal) {
+            ::signal(signal, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execve(arguments[0], arguments.data(), environment.data());
+        ::_exit(127);
+    }
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (!status_) {
+        ::kill(child_, SIGKILL);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+    vterm_free(vterm_);
+}
+
+void PtyTerminal::type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+        if (written <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void PtyTerminal::pump(std::chrono::milliseconds timeout) {
+    pollfd in{master_, POLLIN, 0};
+    if (::poll(&in, 1, static_cast<int>(timeout.count())) <= 0) {
+        return;
+    }
+    std::array<char, 8192> bytes{};
+    const ssize_t count = ::read(master_, bytes.data(), bytes.size());
+    if (count > 0) {
+        output_.append(bytes.data(), static_cast<std::size_t>(count));
+        consume();
+    }
+}
+
+void PtyTerminal::consume() {
+    answerQueries();
+    // The screen is read once more just before the program leaves the
+    // alternate screen, which takes that screen's text away.
+    for (;;) {
+        const std::size_t from = fed_ >= kLeaveAlternateScreen.size() - 1
+                                     ? fed_ - (kLeaveAlternateScreen.size() - 1)
+                                     : 0;
+        const std::size_t leave = output_.find(kLeaveAlternateScreen, from);
+        if (leave == std::string::npos) {
+            feed(output_.size());
+            return;
+        }
+        feed(std::max(leave, fed_));
+        if (alternateScreen_) {
+            alternateAtExit_.clear();
+            int rows = 0;
+            int columns = 0;
+            vterm_get_size(vterm_, &rows, &columns);
+            for (int r = 1; r <= rows; ++r) {
+                alternateAtExit_.push_back(row(r));
+            }
+        }
+        feed(leave + kLeaveAlternateScreen.size());
+    }
+}
+
+void PtyTerminal::feed(std::size_t end) {
+    if (end > fed_) {
+        vterm_input_write(vterm_, output_.data() + fed_, end - fed_);
+        fed_ = end;
+    }
+}
+
+void PtyTerminal::answerQueries() {
+    if (!sixelTerminal_) {
+        return;
+    }
+    for (;;) {
+        const std::size_t query = output_.find(kPrimaryAttributesQuery, queriesAnswered_);
+        if (query == std::string::npos) {
+            return;
+        }
+        type(kSixelTerminalAnswer);
+        queriesAnswered_ = query + kPrimaryAttributesQuery.size();
+    }
+}
+
+void PtyTerminal::onOutput(const char* bytes, std::size_t length, void* self) {
+    auto& terminal = *static_cast<PtyTerminal*>(self);
+    // A sixel terminal gives its own answer; libvterm's is held back.
+    if (!terminal.sixelTerminal_) {
+        terminal.type({bytes, length});
+    }
+}
+
+int PtyTerminal::onProperty(VTermProp property, VTermValue* value, void* self) {
+    auto& terminal = *static_cast<PtyTerminal*>(self);
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+        terminal.cursorVisible_ = value->boolean != 0;
+    } else if (property == VTERM_PROP_ALTSCREEN) {
+        terminal.alternateScreen_ = value->boolean != 0;
+    }
+    return 1;
+}
+
+bool PtyTerminal::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        pump(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now),
+                      std::chrono::milliseconds(20)));
+    }
+    return true;
+}
+
+void PtyTerminal::readFor(std::chrono::milliseconds time) {
+    waitUntil([] { return false; }, time);
+}
+
+bool PtyTerminal::waitForText(int row, int column, std::string_view utf8,
+                              std::chrono::milliseconds timeout) {
+    return waitUntil(
+        [&] { return text(row, column, static_cast<int>(utf8.size())).starts_with(utf8); },
+        timeout);
+}
+
+bool PtyTerminal::waitForScreenText(std::string_view utf8, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return screenContains(utf8); }, timeout);
+}
+
+VTermScreenCell PtyTerminal::screenCell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+}
+
+char32_t PtyTerminal::cell(int row, int column) const {
+    const VTermScreenCell cell = screenCell(row, column);
+    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+std::string PtyTerminal::text(int row, int column, int length) const {
+    std::string out;
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    for (int c = column; c < column + length && c <= columns; ++c) {
+        appendUtf8(out, cell(row, c));
+    }
+    return out;
+}
+
+std::string PtyTerminal::row(int row) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    return text(row, 1, columns);
+}
+
+bool PtyTerminal::screenContains(std::string_view utf8) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    for (int r = 1; r <= rows; ++r) {
+        if (row(r).find(utf8) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+VTermPos PtyTerminal::cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return VTermPos{position.row + 1, position.col + 1};
+}
+
+void PtyTerminal::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    vterm_set_size(vterm_, rows, columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::sendSignal(int signal) {
+    ::kill(child_, signal);
+}
+
+std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
+    const bool ended = waitUntil(
+        [&] {
+            int status = 0;
+            if (!status_ && ::waitpid(child_, &status, WNOHANG) == child_) {
+                status_ = status;
+            }
+            return status_.has_value();
+        },
+        timeout);
+    if (ended) {
+        // What the program wrote last is still in the pty.
+        for (std::size_t before = ~std::size_t{0}; before != output_.size();) {
+            before = output_.size();
+            pump(std::chrono::milliseconds(0));
+        }
+    }
+    return status_;
+}
+
+termios PtyTerminal::termiosNow() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return now;
+}
+
+std::vector<std::string> replayScreen(std::string_view bytes, int rows, int columns) {
+    VTerm* vterm = vterm_new(rows, columns);
+    vterm_set_utf8(vterm, 1);
+    VTermScreen* screen = vterm_obtain_screen(vterm);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vterm, bytes.data(), bytes.size());
+    std::vector<std::string> lines;
+    for (int row = 0; row < rows; ++row) {
+        std::string line;
+        for (int column = 0; column < columns; ++column) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+            appendUtf8(line, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+        }
+        lines.push_back(line);
+    }
+    vterm_free(vterm);
+    return lines;
+}
+
+bool sameTerminalSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace vyne::e2e

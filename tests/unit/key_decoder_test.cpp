@@ -1,0 +1,237 @@
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/scan_codes.h"
+
+namespace vyne::host {
+namespace {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+const KeyDecoder::TimePoint kStart{};
+
+DecodedInput key(std::string text) {
+    return {InputKind::Key, std::move(text)};
+}
+DecodedInput key(char code) {
+    return key(std::string(1, code));
+}
+DecodedInput extended(std::uint8_t scanCode) {
+    return key(extendedKey(scanCode));
+}
+DecodedInput answer(std::string bytes) {
+    return {InputKind::Answer, std::move(bytes)};
+}
+const DecodedInput kRefused{InputKind::Refused, {}};
+
+// Bytes as they come from the terminal, each chunk at its own time.
+struct Chunk {
+    std::string bytes;
+    Ms at{0};
+};
+
+struct Case {
+    std::string name;
+    std::vector<Chunk> chunks;
+    std::vector<DecodedInput> expected;
+    // When the decoder is asked what the pause after the last chunk decided.
+    Ms flushAt{1000};
+    Charset charset = Charset::Utf8;
+};
+
+std::vector<DecodedInput> decode(const Case& c) {
+    KeyDecoder decoder(c.charset);
+    std::vector<DecodedInput> out;
+    for (const Chunk& chunk : c.chunks) {
+        for (DecodedInput& input : decoder.feed(chunk.bytes, kStart + chunk.at)) {
+            out.push_back(std::move(input));
+        }
+    }
+    for (DecodedInput& input : decoder.flush(kStart + c.flushAt)) {
+        out.push_back(std::move(input));
+    }
+    return out;
+}
+
+std::string describe(const std::vector<DecodedInput>& inputs) {
+    std::string out;
+    for (const DecodedInput& input : inputs) {
+        out += input.kind == InputKind::Key      ? "key"
+               : input.kind == InputKind::Answer ? "answer"
+                                                 : "refused";
+        out += ::testing::PrintToString(input.text) + " ";
+    }
+    return out;
+}
+
+class KeyDecoderCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecoderCase, DecodesTheBytesIntoKeys) {
+    const std::vector<DecodedInput> decoded = decode(GetParam());
+    EXPECT_EQ(decoded, GetParam().expected) << describe(decoded);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OrdinaryKeys, KeyDecoderCase,
+    ::testing::Values(
+        Case{"PrintableAscii", {{"aZ~ 0"}}, {key('a'), key('Z'), key('~'), key(' '), key('0')}},
+        Case{"CarriageReturnIsReturn", {{"\r"}}, {key(kReturn)}},
+        Case{"LineFeedIsReturn", {{"\n"}}, {key(kReturn)}},
+        Case{"DeleteIsBackspace", {{"\x7f"}}, {key(kBackspace)}},
+        Case{"CtrlHIsBackspace", {{"\b"}}, {key(kBackspace)}},
+        Case{"CtrlCIsCode3", {{"\x03"}}, {key(kCtrlC)}},
+        Case{"OtherControlsComeAsThemselves", {{"\t\x01"}}, {key('\t'), key('\x01')}},
+        Case{"NulIsDropped", {{std::string("a\0b", 3)}}, {key('a'), key('b')}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, KeyDecoderCase,
+    ::testing::Values(
+        Case{"Utf8LettersMapToCodePage437",
+             {{"\xc3\xa9\xc3\xbc\xc3\x91"}},
+             {key('\x82'), key('\x81'), key('\xa5')}},
+        Case{"Utf8BoxLineMapsToCodePage437", {{"\xe2\x95\x90"}}, {key('\xcd')}},
+        Case{"Utf8CharacterSplitAcrossReads", {{"\xc3", Ms{0}}, {"\xa9", Ms{10}}}, {key('\x82')}},
+        Case{"CharacterWithoutCodeIsRefused",
+             {{"\xe2\x82\xac"
+               "a"}},
+             {kRefused, key('a')}},
+        Case{"CharacterBeyondTheBmpIsRefused", {{"\xf0\x9f\x98\x80"}}, {kRefused}},
+        Case{"InvalidByteIsRefused",
+             {{"\xff"
+               "a"}},
+             {kRefused, key('a')}},
+        Case{"CutShortCharacterIsRefused",
+             {{"\xc3"
+               "a"}},
+             {kRefused, key('a')}},
+        Case{"UnfinishedCharacterIsRefusedAfterAPause", {{"\xc3"}}, {kRefused}, Ms{60}},
+        Case{"OverlongEncodingIsRefused", {{"\xe0\x80\xa0"}}, {kRefused}},
+        Case{"Latin1LetterMapsToCodePage437",
+             {{"\xe9\xfc"}},
+             {key('\x82'), key('\x81')},
+             Ms{1000},
+             Charset::Latin1},
+        Case{"Latin1ControlIsRefused", {{"\x85"}}, {kRefused}, Ms{1000}, Charset::Latin1}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeAndPauses, KeyDecoderCase,
+    ::testing::Values(
+        Case{"LoneEscAfterThePause", {{"\x1b"}}, {key(kEscape)}, Ms{60}},
+        Case{"EscStillUndecidedWithinThePause", {{"\x1b"}}, {}, Ms{30}},
+        Case{"EscThenPauseThenBracketIsThreeKeys",
+             {{"\x1b", Ms{0}}, {"[A", Ms{100}}},
+             {key(kEscape), key('['), key('A')}},
+        Case{"SequenceSplitWithinThePause",
+             {{"\x1b", Ms{0}}, {"[1;5", Ms{10}}, {"D", Ms{20}}},
+             {extended(scan::kCtrlLeft)}},
+        Case{
+            "TwoEscs", {{"\x1b", Ms{0}}, {"\x1b", Ms{100}}}, {key(kEscape), key(kEscape)}, Ms{200}},
+        Case{"EscBeforeASequence", {{"\x1b\x1b[A"}}, {key(kEscape), extended(scan::kUp)}},
+        Case{"EscThenReturnKeepsBoth", {{"\x1b\r"}}, {key(kEscape), key(kReturn)}},
+        Case{"AltLowerCaseLetter", {{"\x1bx"}}, {extended(0x2d)}},
+        Case{"AltUpperCaseLetter",
+             {{"\x1b"
+               "A"}},
+             {extended(0x1e)}},
+        Case{"AltOAfterThePause", {{"\x1bO"}}, {extended(0x18)}, Ms{60}},
+        Case{"AltOThenReturn", {{"\x1bO\r"}}, {extended(0x18), key(kReturn)}},
+        Case{"AltWithADigitIsDropped",
+             {{"\x1b"
+               "1a"}},
+             {key('a')}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownAndAnswers, KeyDecoderCase,
+    ::testing::Values(Case{"UnknownModifierIsSwallowedWhole", {{"\x1b[1;2Da"}}, {key('a')}},
+                      Case{"UnknownTildeKeyIsSwallowedWhole", {{"\x1b[200~b"}}, {key('b')}},
+                      Case{"UnknownKeypadKeyIsSwallowedWhole", {{"\x1bOjc"}}, {key('c')}},
+                      Case{"LongUnknownSequenceIsSwallowedWhole",
+                           {{"\x1b[" + std::string(300, '1') + "zd"}},
+                           {key('d')}},
+                      Case{"ControlCutsASequenceShort", {{"\x1b[1\r"}}, {key(kReturn)}},
+                      Case{"DeviceAttributesAnswer",
+                           {{"a\x1b[?62;4cb"}},
+                           {key('a'), answer("\x1b[?62;4c"), key('b')}},
+                      Case{"CellSizeAnswer", {{"\x1b[6;16;8t"}}, {answer("\x1b[6;16;8t")}},
+                      Case{"GraphicsAnswer",
+                           {{"\x1b_Gi=31;OK\x1b\\"
+                             "e"}},
+                           {answer("\x1b_Gi=31;OK\x1b\\"), key('e')}},
+                      Case{"AnswerSplitAcrossReads",
+                           {{"\x1b[?62;", Ms{0}}, {"4c", Ms{300}}},
+                           {answer("\x1b[?62;4c")}}),
+    caseName);
+
+struct SequenceCase {
+    std::string bytes;
+    std::uint8_t scanCode;
+};
+
+class KeySequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequence, IsTheExtendedKey) {
+    const std::vector<DecodedInput> decoded = decode(Case{"", {{GetParam().bytes}}, {}});
+    EXPECT_EQ(decoded, std::vector{extended(GetParam().scanCode)})
+        << ::testing::PrintToString(GetParam().bytes) << " gave " << describe(decoded);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(BothCursorKeyModes, KeySequence, ::testing::Values(
+    SequenceCase{"\x1b[A", scan::kUp},     SequenceCase{"\x1bOA", scan::kUp},
+    SequenceCase{"\x1b[B", scan::kDown},   SequenceCase{"\x1bOB", scan::kDown},
+    SequenceCase{"\x1b[C", scan::kRight},  SequenceCase{"\x1bOC", scan::kRight},
+    SequenceCase{"\x1b[D", scan::kLeft},   SequenceCase{"\x1bOD", scan::kLeft},
+    SequenceCase{"\x1b[H", scan::kHome},   SequenceCase{"\x1bOH", scan::kHome},
+    SequenceCase{"\x1b[F", scan::kEnd},    SequenceCase{"\x1bOF", scan::kEnd}));
+
+INSTANTIATE_TEST_SUITE_P(EditingKeys, KeySequence, ::testing::Values(
+    SequenceCase{"\x1b[1~", scan::kHome},  SequenceCase{"\x1b[7~", scan::kHome},
+    SequenceCase{"\x1b[4~", scan::kEnd},   SequenceCase{"\x1b[8~", scan::kEnd},
+    SequenceCase{"\x1b[2~", scan::kInsert}, SequenceCase{"\x1b[3~", scan::kDelete},
+    SequenceCase{"\x1b[5~", scan::kPageUp}, SequenceCase{"\x1b[6~", scan::kPageDown}));
+
+INSTANTIATE_TEST_SUITE_P(CtrlKeys, KeySequence, ::testing::Values(
+    SequenceCase{"\x1b[1;5D", scan::kCtrlLeft},  SequenceCase{"\x1bOd", scan::kCtrlLeft},
+    SequenceCase{"\x1b[1;5C", scan::kCtrlRight}, SequenceCase{"\x1bOc", scan::kCtrlRight},
+    SequenceCase{"\x1b[1;5H", scan::kCtrlHome},  SequenceCase{"\x1b[7^", scan::kCtrlHome},
+    SequenceCase{"\x1b[1;5F", scan::kCtrlEnd},   SequenceCase{"\x1b[8^", scan::kCtrlEnd}));
+
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeySequence, ::testing::Values(
+    SequenceCase{"\x1bOP", 0x3b},   SequenceCase{"\x1bOQ", 0x3c},   SequenceCase{"\x1bOR", 0x3d},
+    SequenceCase{"\x1bOS", 0x3e},   SequenceCase{"\x1b[15~", 0x3f}, SequenceCase{"\x1b[17~", 0x40},
+    SequenceCase{"\x1b[18~", 0x41}, SequenceCase{"\x1b[19~", 0x42}, SequenceCase{"\x1b[20~", 0x43},
+    SequenceCase{"\x1b[21~", 0x44}, SequenceCase{"\x1b[23~", 0x85}, SequenceCase{"\x1b[24~", 0x86},
+    SequenceCase{"\x1b[11~", 0x3b}, SequenceCase{"\x1b[[A", 0x3b},  SequenceCase{"\x1b[[E", 0x3f}));
+// clang-format on
+
+TEST(KeyDecoderDeadline, IsSetOnlyWhileAnEscWaits) {
+    KeyDecoder decoder(Charset::Utf8);
+    EXPECT_FALSE(decoder.deadline());
+    decoder.feed("\x1b", kStart + 5ms);
+    ASSERT_TRUE(decoder.deadline());
+    EXPECT_EQ(*decoder.deadline(), kStart + 5ms + KeyDecoder::kEscapeTimeout);
+    decoder.feed("[", kStart + 6ms);
+    EXPECT_FALSE(decoder.deadline()) << "a sequence is finished by its bytes, not by time";
+}
+
+TEST(KeyDecoderDeadline, FollowsTheTimeoutPassedIn) {
+    KeyDecoder decoder(Charset::Utf8, 200ms);
+    EXPECT_TRUE(decoder.feed("\x1b", kStart).empty());
+    EXPECT_TRUE(decoder.flush(kStart + 100ms).empty());
+    EXPECT_EQ(decoder.flush(kStart + 200ms), std::vector{key(kEscape)});
+}
+
+}  // namespace
+}  // namespace vyne::host

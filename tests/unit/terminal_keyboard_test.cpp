@@ -1,0 +1,168 @@
+// The keyboard reading a pipe in place of a terminal.
+#include "host/terminal/terminal_keyboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "host/scan_codes.h"
+
+namespace vyne::host {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+class PipeKeyboard : public ::testing::Test {
+protected:
+    PipeKeyboard() {
+        EXPECT_EQ(::pipe2(pipe_.data(), O_CLOEXEC), 0);
+        keyboard_ = std::make_unique<TerminalKeyboard>(
+            pipe_[0], KeyDecoder(Charset::Utf8), signals_,
+            TerminalKeyboard::Hooks{
+                .refused = [this] { ++beeps_; },
+                .resized = [this] { ++resizes_; },
+                .holdsGrid = [this] { return holdsGrid_.load(); },
+            });
+    }
+    ~PipeKeyboard() override {
+        if (typist_.joinable()) {
+            typist_.join();
+        }
+        ::close(pipe_[0]);
+        closeInput();
+    }
+
+    void type(std::string_view bytes) {
+        ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    void closeInput() {
+        if (pipe_[1] >= 0) {
+            ::close(pipe_[1]);
+            pipe_[1] = -1;
+        }
+    }
+    // Runs what after a while on another thread, while the test waits.
+    void later(std::function<void()> what) {
+        typist_ = std::thread([what = std::move(what)] {
+            std::this_thread::sleep_for(150ms);
+            what();
+        });
+    }
+
+    std::array<int, 2> pipe_{-1, -1};
+    SignalEvents signals_;
+    std::unique_ptr<TerminalKeyboard> keyboard_;
+    int beeps_ = 0;
+    int resizes_ = 0;
+    std::atomic<bool> holdsGrid_{true};
+    std::thread typist_;
+};
+
+TEST_F(PipeKeyboard, WaitSleepsUntilAKeyArrives) {
+    later([this] { type("k"); });
+    const auto cpuBefore = threadCpuTime();
+    const Key key = keyboard_->wait();
+    const auto cpuUsed = threadCpuTime() - cpuBefore;
+    EXPECT_EQ(key, "k");
+    EXPECT_LT(cpuUsed, 20ms) << "waiting must not spin";
+}
+
+TEST_F(PipeKeyboard, SigintWakesTheWaitAndRaisesTheBreakFlag) {
+    later([] { ::kill(::getpid(), SIGINT); });
+    const auto cpuBefore = threadCpuTime();
+    EXPECT_EQ(keyboard_->wait(), "");
+    EXPECT_LT(threadCpuTime() - cpuBefore, 20ms);
+    EXPECT_TRUE(keyboard_->takeBreak());
+    EXPECT_FALSE(keyboard_->takeBreak()) << "taking the flag clears it";
+}
+
+TEST_F(PipeKeyboard, WaitWithTheBreakFlagRaisedReturnsAtOnce) {
+    ::kill(::getpid(), SIGINT);
+    EXPECT_EQ(keyboard_->wait(), "");
+    EXPECT_TRUE(keyboard_->takeBreak());
+}
+
+TEST_F(PipeKeyboard, ALoneEscArrivesAfterItsPause) {
+    type("\x1b");
+    EXPECT_EQ(keyboard_->wait(), textOf(kEscape));
+}
+
+TEST_F(PipeKeyboard, PollReturnsAtOnceWithWhatWaits) {
+    EXPECT_EQ(keyboard_->poll(), "");
+    type(
+        "\x1b[D"
+        "a");
+    EXPECT_EQ(keyboard_->poll(), extendedKey(scan::kLeft));
+    EXPECT_EQ(keyboard_->poll(), "a");
+    EXPECT_EQ(keyboard_->poll(), "");
+}
+
+TEST_F(PipeKeyboard, ARefusedCharacterBeepsAndTheNextKeyComes) {
+    type(
+        "\xe2\x82\xac"
+        "a");
+    EXPECT_EQ(keyboard_->wait(), "a");
+    EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(PipeKeyboard, TerminalAnswersAreNoKeys) {
+    type(
+        "\x1b[?62;4c"
+        "\x1b[6;16;8t"
+        "z");
+    EXPECT_EQ(keyboard_->wait(), "z");
+    EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(PipeKeyboard, InputDecodedEarlierComesFirst) {
+    keyboard_->queue({{InputKind::Key, "p"}, {InputKind::Answer, "\x1b[?1;2c"}});
+    type("q");
+    EXPECT_EQ(keyboard_->wait(), "p");
+    EXPECT_EQ(keyboard_->wait(), "q");
+}
+
+TEST_F(PipeKeyboard, KeysWaitWhileTheTerminalIsTooSmallAllButCtrlC) {
+    holdsGrid_ = false;
+    type("ab\x03");
+    EXPECT_EQ(keyboard_->poll(), textOf(kCtrlC));
+    EXPECT_EQ(keyboard_->poll(), "");
+    holdsGrid_ = true;
+    EXPECT_EQ(keyboard_->wait(), "a");
+    EXPECT_EQ(keyboard_->wait(), "b");
+}
+
+TEST_F(PipeKeyboard, AResizeIsPassedOnWhileWaiting) {
+    later([this] {
+        ::kill(::getpid(), SIGWINCH);
+        std::this_thread::sleep_for(50ms);
+        type("r");
+    });
+    EXPECT_EQ(keyboard_->wait(), "r");
+    EXPECT_EQ(resizes_, 1);
+}
+
+TEST_F(PipeKeyboard, InputThatEndsRaisesTheBreakInsteadOfSpinning) {
+    closeInput();
+    EXPECT_EQ(keyboard_->wait(), "");
+    EXPECT_TRUE(keyboard_->takeBreak());
+    EXPECT_EQ(keyboard_->wait(), "");
+    EXPECT_TRUE(keyboard_->takeBreak());
+}
+
+}  // namespace
+}  // namespace vyne::host

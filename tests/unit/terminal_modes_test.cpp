@@ -1,0 +1,133 @@
+// The modes a session switches on, on a pseudo-terminal: switched off in
+// reverse order, by the session's end and by a signal that ends the program.
+#include "host/terminal/terminal_modes.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace vyne::host {
+namespace {
+
+class Pty : public ::testing::Test {
+protected:
+    Pty() {
+        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        ::tcgetattr(slave_, &before_);
+    }
+    ~Pty() override {
+        ::close(master_);
+        ::close(slave_);
+    }
+
+    // What has been written to the terminal so far.
+    std::string written() {
+        std::string out;
+        std::array<char, 256> bytes{};
+        pollfd in{master_, POLLIN, 0};
+        while (::poll(&in, 1, 50) > 0) {
+            const ssize_t count = ::read(master_, bytes.data(), bytes.size());
+            if (count <= 0) {
+                break;
+            }
+            out.append(bytes.data(), static_cast<std::size_t>(count));
+        }
+        return out;
+    }
+
+    termios now() const {
+        termios settings{};
+        ::tcgetattr(slave_, &settings);
+        return settings;
+    }
+
+    static bool same(const termios& a, const termios& b) {
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+               a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios before_{};
+};
+
+TEST_F(Pty, RawModeTurnsOffEchoLineEditingAndSignalKeys) {
+    SignalRestore emergency(slave_, slave_);
+    TerminalModes modes(slave_, slave_, emergency);
+    modes.enterRawMode();
+    const termios raw = now();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0U);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0U);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
+}
+
+TEST_F(Pty, ModesAreSwitchedOffInReverseOrder) {
+    SignalRestore emergency(slave_, slave_);
+    TerminalModes modes(slave_, slave_, emergency);
+    modes.enterRawMode();
+    modes.switchOn("<A>", "<a>");
+    modes.switchOn("<B>", "<b>");
+    EXPECT_EQ(written(), "<A><B>");
+    modes.restore();
+    EXPECT_EQ(written(), "<b><a>");
+    EXPECT_TRUE(same(now(), before_));
+}
+
+TEST_F(Pty, TheEndOfTheModesRestoresTheTerminal) {
+    {
+        SignalRestore emergency(slave_, slave_);
+        TerminalModes modes(slave_, slave_, emergency);
+        modes.enterRawMode();
+        modes.switchOn("<A>", "<a>");
+    }
+    EXPECT_EQ(written(), "<A><a>");
+    EXPECT_TRUE(same(now(), before_));
+}
+
+struct SignalCase {
+    int signal;
+    bool crash;  // raised by a fault of the program's own rather than sent
+};
+
+class ModesUnderSignal : public Pty, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(ModesUnderSignal, WritesThePreparedRestoreAndSetsTheSavedTermios) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SignalRestore emergency(slave_, slave_);
+        TerminalModes modes(slave_, slave_, emergency);
+        modes.enterRawMode();
+        modes.switchOn("<A>", "<a>");
+        modes.switchOn("<B>", "<b>");
+        if (GetParam().crash) {
+            void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            *static_cast<volatile int*>(page) = 1;
+        }
+        ::raise(GetParam().signal);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+    const std::string out = written();
+    EXPECT_TRUE(out.ends_with("<b><a>")) << ::testing::PrintToString(out);
+    EXPECT_TRUE(same(now(), before_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ModesUnderSignal,
+                         ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
+                                           SignalCase{SIGQUIT, false}, SignalCase{SIGABRT, false},
+                                           SignalCase{SIGSEGV, true}));
+
+}  // namespace
+}  // namespace vyne::host

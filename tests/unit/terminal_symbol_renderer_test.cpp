@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "host/font8x8.h"
+#include "host/terminal/symbol_renderer.h"
+
+namespace vyne::host {
+namespace {
+
+constexpr char32_t kBlank = U' ';
+constexpr char32_t kFullBlock = U'█';
+constexpr CellRect kWholeGrid{};
+
+void drawGlyph(ScreenModel& screen, int row, int column, std::uint8_t code, int shiftDown = 0) {
+    const Glyph& glyph = glyphFor(code);
+    for (int line = 0; line + shiftDown < kGlyphSize; ++line) {
+        screen.page.row((row - 1) * kGlyphSize + line + shiftDown)[column - 1] =
+            glyph[static_cast<std::size_t>(line)];
+    }
+}
+
+ScreenModel graphicsScreen() {
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    return screen;
+}
+
+TerminalGrid render(const ScreenModel& screen, Charset charset = Charset::Utf8) {
+    SymbolRenderer renderer(charset);
+    TerminalGrid grid;
+    renderer.render(screen, kWholeGrid, grid);
+    return grid;
+}
+
+struct GlyphCase {
+    std::uint8_t code;
+    char32_t shown;
+};
+
+class GlyphCell : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphCell, ComesOutAsItsCharacter) {
+    ScreenModel screen = graphicsScreen();
+    screen.cell(12, 40) = GetParam().code;
+    drawGlyph(screen, 12, 40, GetParam().code);
+    const TerminalGrid grid = render(screen);
+    EXPECT_EQ(grid.at(12, 40).character, GetParam().shown);
+    EXPECT_EQ(grid.at(12, 40).style, CellStyle::Graphics);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, GlyphCell,
+                         ::testing::Values(GlyphCase{'A', U'A'}, GlyphCase{'g', U'g'},
+                                           GlyphCase{'?', U'?'}, GlyphCase{201, U'╔'},
+                                           GlyphCase{205, U'═'}, GlyphCase{176, U'░'},
+                                           GlyphCase{219, U'█'}));
+
+TEST(SymbolRenderer, PixelsOfAGlyphShowItsCharacterWhateverTheGridHolds) {
+    ScreenModel screen = graphicsScreen();
+    screen.cell(3, 3) = ' ';
+    drawGlyph(screen, 3, 3, 'K');
+    EXPECT_EQ(render(screen).at(3, 3).character, U'K');
+}
+
+TEST(SymbolRenderer, AGlyphMovedByOnePixelIsNoCharacter) {
+    ScreenModel screen = graphicsScreen();
+    screen.cell(3, 3) = 'K';
+    drawGlyph(screen, 3, 3, 'K', 1);
+    const char32_t shown = render(screen).at(3, 3).character;
+    EXPECT_NE(shown, U'K');
+    EXPECT_NE(shown, kBlank);
+}
+
+TEST(SymbolRenderer, PromptTextOnAPictureStaysLegible) {
+    ScreenModel screen = graphicsScreen();
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        for (int y = 0; y < 192; y += 1 + (x % 3)) {
+            screen.page.setPixel(x, y);
+        }
+    }
+    const std::string prompt = "Screen:  1";
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        drawGlyph(screen, 25, static_cast<int>(i) + 1, static_cast<std::uint8_t>(prompt[i]));
+    }
+    const TerminalGrid grid = render(screen);
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        EXPECT_EQ(grid.at(25, static_cast<int>(i) + 1).character, static_cast<char32_t>(prompt[i]));
+    }
+}
+
+// A one-pixel rule at each of the eight pixel rows of a text row.
+class HorizontalRule : public ::testing::TestWithParam<int> {};
+
+TEST_P(HorizontalRule, ShowsInEveryCellItCrosses) {
+    constexpr int kRuleRow = 13;
+    ScreenModel screen = graphicsScreen();
+    const int y = (kRuleRow - 1) * ScreenModel::kCellSize + GetParam();
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        screen.page.setPixel(x, y);
+    }
+    const TerminalGrid grid = render(screen);
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+        EXPECT_NE(grid.at(kRuleRow, column).character, kBlank) << "column " << column;
+        EXPECT_EQ(grid.at(kRuleRow - 1, column).character, kBlank) << "column " << column;
+        EXPECT_EQ(grid.at(kRuleRow + 1, column).character, kBlank) << "column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPixelRowOfACell, HorizontalRule, ::testing::Range(0, 8));
+
+class VerticalRule : public ::testing::TestWithParam<int> {};
+
+TEST_P(VerticalRule, ShowsInEveryCellItCrosses) {
+    constexpr int kRuleColumn = 30;
+    ScreenModel screen = graphicsScreen();
+    const int x = (kRuleColumn - 1) * ScreenModel::kCellSize + GetParam();
+    for (int y = 0; y < GraphicsPage::kHeight; ++y) {
+        screen.page.setPixel(x, y);
+    }
+    const TerminalGrid grid = render(screen);
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        EXPECT_NE(grid.at(row, kRuleColumn).character, kBlank) << "row " << row;
+        EXPECT_EQ(grid.at(row, kRuleColumn + 1).character, kBlank) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPixelColumnOfACell, VerticalRule, ::testing::Range(0, 8));
+
+TEST(SymbolRenderer, ADiagonalOnePixelLineShows) {
+    ScreenModel screen = graphicsScreen();
+    for (int i = 0; i < GraphicsPage::kHeight; ++i) {
+        screen.page.setPixel(i + 3, i);
+    }
+    const TerminalGrid grid = render(screen);
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        const char32_t here = grid.at(row, row).character;
+        const char32_t right = grid.at(row, row + 1).character;
+        EXPECT_TRUE(here != kBlank || right != kBlank) << "row " << row;
+    }
+}
+
+TEST(SymbolRenderer, AOnePixelGapThroughALitAreaShows) {
+    constexpr int kGapRow = 13;
+    ScreenModel screen = graphicsScreen();
+    for (int y = (kGapRow - 2) * 8; y < (kGapRow + 1) * 8; ++y) {
+        for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+            if (y != (kGapRow - 1) * 8 + 3) {
+                screen.page.setPixel(x, y);
+            }
+        }
+    }
+    const TerminalGrid grid = render(screen);
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+        EXPECT_NE(grid.at(kGapRow, column).character, kFullBlock) << "column " << column;
+        EXPECT_EQ(grid.at(kGapRow - 1, column).character, kFullBlock) << "column " << column;
+    }
+}
+
+TEST(SymbolRenderer, AsciiCharsetGivesAsciiOnly) {
+    ScreenModel screen = graphicsScreen();
+    drawGlyph(screen, 2, 2, 'A');
+    drawGlyph(screen, 2, 3, 201);
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        screen.page.setPixel(x, 100);
+        screen.page.setPixel(x, 150 + x % 5);
+    }
+    const TerminalGrid grid = render(screen, Charset::Latin1);
+    EXPECT_EQ(grid.at(2, 2).character, U'A');
+    EXPECT_EQ(grid.at(2, 3).character, U'+');
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            EXPECT_LT(grid.at(row, column).character, 0x7fU) << row << "," << column;
+        }
+    }
+    EXPECT_NE(grid.at(13, 40).character, kBlank) << "the one-pixel rule at y = 100";
+}
+
+TEST(SymbolRenderer, RendersOnlyTheCellsOfTheRect) {
+    ScreenModel screen = graphicsScreen();
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        for (int y = 0; y < GraphicsPage::kHeight; ++y) {
+            screen.page.setPixel(x, y);
+        }
+    }
+    TerminalGrid grid;
+    const GridCell marker{U'Z', CellStyle::Text};
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            grid.at(row, column) = marker;
+        }
+    }
+    SymbolRenderer renderer(Charset::Utf8);
+    renderer.render(screen, CellRect{2, 3, 5, 10}, grid);
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            const bool inside = row >= 2 && row <= 3 && column >= 5 && column <= 10;
+            EXPECT_EQ(grid.at(row, column).character, inside ? kFullBlock : U'Z')
+                << row << "," << column;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vyne::host
