@@ -1,0 +1,60 @@
+// Arbitrary terminal bytes, arriving in pieces with pauses between them:
+// the decoder always gives keys of one character or of code 0 and a scan
+// code, keeps no sequence waiting once its time is up, and never lets a
+// stray byte of a sequence through as a key.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "host/terminal/key_decoder.h"
+
+namespace {
+
+void check(const std::vector<vyne::host::DecodedInput>& inputs) {
+    for (const auto& input : inputs) {
+        if (input.kind == vyne::host::InputKind::Key) {
+            const bool single = input.text.size() == 1;
+            const bool extended = input.text.size() == 2 && input.text[0] == '\0';
+            if (!single && !extended) {
+                std::abort();
+            }
+        } else if (input.kind == vyne::host::InputKind::Refused && !input.text.empty()) {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    using Decoder = vyne::host::KeyDecoder;
+    Decoder decoder((data[0] & 1) != 0 ? vyne::host::Charset::Utf8 : vyne::host::Charset::Latin1);
+    Decoder::TimePoint now{};
+    // Each piece: a length byte (low 4 bits: bytes that follow, high 4 bits:
+    // the pause before them in units of 10 ms), then the bytes.
+    std::size_t next = 1;
+    while (next < size) {
+        const std::uint8_t header = data[next++];
+        const std::size_t length = std::min<std::size_t>(header & 0x0F, size - next);
+        now += std::chrono::milliseconds(10 * (header >> 4));
+        check(decoder.flush(now));
+        const std::string_view bytes(reinterpret_cast<const char*>(data + next), length);
+        next += length;
+        check(decoder.feed(bytes, now));
+        if (const auto deadline = decoder.deadline(); deadline && *deadline < now) {
+            check(decoder.flush(now));
+        }
+    }
+    // Long after the last byte, nothing may still wait.
+    now += std::chrono::seconds(10);
+    check(decoder.flush(now));
+    if (decoder.deadline().has_value()) {
+        std::abort();
+    }
+    return 0;
+}
