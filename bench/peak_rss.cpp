@@ -1,5 +1,7 @@
-// Runs a command and prints its peak resident memory in KiB and its wall
-// time in seconds: peak_rss COMMAND [ARGS...]
+// Runs a command, its standard output thrown away, and prints its peak
+// resident memory in KiB, its wall time in seconds and its exit status:
+//   peak_rss COMMAND [ARGS...]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
         execvp(argv[1], argv + 1);
         _exit(127);
     }

@@ -74,6 +74,16 @@ void OutputFile::write(const void* bytes, std::size_t count) {
     }
 }
 
+void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
+    if (std::fseek(stream_, offset, SEEK_SET) != 0) {
+        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    }
+    write(bytes, count);
+    if (std::fseek(stream_, 0, SEEK_END) != 0) {
+        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    }
+}
+
 // On a failure the temporary file is left for the destructor to remove.
 void OutputFile::commit() {
     const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;

@@ -25,6 +25,11 @@ class OutputFile {
     void write(const void* bytes, std::size_t count);
     std::FILE* stream() { return stream_; }
 
+    // Whether written bytes can be gone back to (not so on standard output).
+    bool canRewrite() const { return !toStandardOutput(); }
+    // Writes bytes again at offset from the start, then goes on at the end.
+    // Throws ToolFailure.
+    void rewrite(long offset, const void* bytes, std::size_t count);
     // The name to show in messages.
     const std::string& displayName() const { return displayName_; }
 

@@ -13,13 +13,20 @@ namespace vyne::tools {
 class PbmWriter : public BitmapWriter {
   public:
     PbmWriter(OutputFile& file, std::uint32_t width, std::uint64_t height);
+    // A picture whose height is only known once every row is written: the
+    // header keeps room for any height and is filled in at finish, which
+    // needs a file that can be rewritten.
+    PbmWriter(OutputFile& file, std::uint32_t width);
 
     void writeRow(const std::uint8_t* row) override;
-    void finish() override {}
+    void finish() override;
 
   private:
     OutputFile& file_;
+    std::uint32_t width_;
     std::uint32_t rowBytes_;
+    bool heightLater_ = false;
+    std::uint64_t rows_ = 0;
 };
 
 }  // namespace vyne::tools

@@ -114,7 +114,10 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
             lines.push_back(line);
             line.clear();
         }
-        line += (line.empty() ? "" : " ") + std::string(word);
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += word;
         at = end + 1;
     }
     if (!line.empty()) {

@@ -12,7 +12,7 @@ constexpr const char* kChanged = "changed while it was being read";
 }  // namespace
 
 void StackedScreens::takeScreen(const GraphicsPage& page) {
-    if (written_ == expected_) {
+    if (expected_ && written_ == *expected_) {
         throw ToolFailure(inputName_, kChanged);
     }
     writeScreen(writer_, page);
@@ -20,7 +20,7 @@ void StackedScreens::takeScreen(const GraphicsPage& page) {
 }
 
 void StackedScreens::finish() {
-    if (written_ != expected_) {
+    if (expected_ && written_ != *expected_) {
         throw ToolFailure(inputName_, kChanged);
     }
     writer_.finish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "tools/bitmap_writer.h"
@@ -8,11 +9,12 @@
 
 namespace vyne::tools {
 
-// The screens one below the other in one picture whose height was fixed
-// beforehand for a known number of screens.
+// The screens one below the other in one picture, whose height was either
+// fixed beforehand for a known number of screens or is set at the end.
 class StackedScreens : public ScreenSink {
   public:
-    StackedScreens(BitmapWriter& writer, std::uint64_t screens, std::string inputName)
+    StackedScreens(BitmapWriter& writer, std::optional<std::uint64_t> screens,
+                   std::string inputName)
         : writer_(writer), expected_(screens), inputName_(std::move(inputName)) {}
 
     // Throws ToolFailure when the input brings more screens than expected.
@@ -22,7 +24,7 @@ class StackedScreens : public ScreenSink {
 
   private:
     BitmapWriter& writer_;
-    std::uint64_t expected_;
+    std::optional<std::uint64_t> expected_;
     std::uint64_t written_ = 0;
     std::string inputName_;
 };

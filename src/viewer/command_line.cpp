@@ -54,7 +54,10 @@ PrintAndExit usageError(std::string_view reason) {
 }
 
 std::string quoted(std::string_view argument) {
-    return "'" + std::string{argument} + "'";
+    std::string text = "'";
+    text += argument;
+    text += '\'';
+    return text;
 }
 
 }  // namespace
