@@ -20,11 +20,15 @@ std::string padded(std::string_view text, std::size_t width) {
     return result;
 }
 
-bool equalPadded(std::string_view part, std::string_view typed, std::size_t width) {
+enum class Wildcards { Literal, QuestionMarkMatchesAny };
+
+bool equalPadded(std::string_view part, std::string_view typed, std::size_t width,
+                 Wildcards wildcards) {
     const std::string mine = padded(part, width);
     const std::string theirs = padded(typed, width);
     for (std::size_t i = 0; i < width; ++i) {
-        if (upper(mine[i]) != upper(theirs[i])) {
+        const bool any = wildcards == Wildcards::QuestionMarkMatchesAny && theirs[i] == '?';
+        if (!any && upper(mine[i]) != upper(theirs[i])) {
             return false;
         }
     }
@@ -70,8 +74,15 @@ bool parseShortName(std::string_view hostName, ShortName& name) {
 
 bool matchesTyped(const ShortName& name, std::string_view typedBase,
                   std::string_view typedExtension) {
-    return equalPadded(name.base, typedBase, kBaseLength) &&
-           equalPadded(name.extension, typedExtension, kExtensionLength);
+    return equalPadded(name.base, typedBase, kBaseLength, Wildcards::Literal) &&
+           equalPadded(name.extension, typedExtension, kExtensionLength, Wildcards::Literal);
+}
+
+bool matchesPattern(const ShortName& name, std::string_view patternBase,
+                    std::string_view patternExtension) {
+    return equalPadded(name.base, patternBase, kBaseLength, Wildcards::QuestionMarkMatchesAny) &&
+           equalPadded(name.extension, patternExtension, kExtensionLength,
+                       Wildcards::QuestionMarkMatchesAny);
 }
 
 std::string listingEntry(const ShortName& name) {

@@ -29,6 +29,12 @@ bool parseShortName(std::string_view hostName, ShortName& name);
 bool matchesTyped(const ShortName& name, std::string_view typedBase,
                   std::string_view typedExtension);
 
+// Whether a listing pattern in 8 + 3 blank-padded positions takes this
+// short name: "?" matches any character, blanks included; letters compare
+// without regard to case.
+bool matchesPattern(const ShortName& name, std::string_view patternBase,
+                    std::string_view patternExtension);
+
 // The 12-character listing entry: the name part padded to 8, "." (or a blank
 // when there is no extension), the extension padded to 3.
 std::string listingEntry(const ShortName& name);

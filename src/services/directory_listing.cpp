@@ -52,25 +52,13 @@ NamePattern readPattern(const Text& pattern) {
     return result;
 }
 
-bool matchesPart(std::string_view pattern, std::string part) {
-    part.resize(pattern.size(), ' ');
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != kAnyCharacter && std::toupper(static_cast<unsigned char>(pattern[i])) !=
-                                               std::toupper(static_cast<unsigned char>(part[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void listFiles(Console& console, FileService& files, const Text& pattern, CallSite site) {
     const NamePattern wanted = readPattern(pattern);
     bool any = false;
     for (const host::DirectoryEntry& entry : files.directoryEntries(wanted.drive, site)) {
-        if (!matchesPart(wanted.base, entry.shortName.base) ||
-            !matchesPart(wanted.extension, entry.shortName.extension)) {
+        if (!host::matchesPattern(entry.shortName, wanted.base, wanted.extension)) {
             continue;
         }
         any = true;

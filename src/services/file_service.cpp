@@ -30,7 +30,6 @@ void FileService::failWith(FailureCode code, CallSite site) {
 }
 
 void FileService::openForReading(int number, const Text& name, CallSite site) {
-    closed_.clear();
     const ParsedFileName parsed = parseFileName(name);
     if (const auto* bad = std::get_if<BadFileName>(&parsed)) {
         failWith(bad->failure, site);
@@ -50,7 +49,7 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
     switch (name.device) {
         case Device::Keyboard: {
             OpenFile file{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)};
-            files_.emplace(number, std::move(file));
+            files_.emplace(number, std::make_shared<OpenFile>(std::move(file)));
             return;
         }
         case Device::Screen:
@@ -103,12 +102,13 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
 
     RecordReader reader(std::move(hostFile), [this, site](FailureCode code) { failWith(code, site); });
     OpenFile file{number, Device::Disk, name.drive, name.baseName, name.extension, std::move(reader)};
-    auto& opened = files_.emplace(number, std::move(file)).first->second;
+    const auto opened = std::make_shared<OpenFile>(std::move(file));
+    files_.emplace(number, opened);
     // The first record is fetched at once, so a disk fault shows at the opening.
-    std::get<RecordReader>(opened.stream).atEnd();
+    std::get<RecordReader>(opened->stream).atEnd();
 }
 
-OpenFile& FileService::openFile(int number, const CallSite& site) {
+std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site) {
     const auto found = files_.find(number);
     if (found == files_.end()) {
         failWith(FailureCode::BadFileNumber, site);
@@ -144,15 +144,11 @@ bool FileService::isAtEnd(int number, CallSite site) {
 }
 
 void FileService::closeFile(int number) {
-    if (auto node = files_.extract(number)) {
-        closed_.push_back(std::move(node));
-    }
+    files_.erase(number);
 }
 
 void FileService::closeAllFiles() {
-    while (!files_.empty()) {
-        closeFile(files_.begin()->first);
-    }
+    files_.clear();
 }
 
 void FileService::endProgram() {

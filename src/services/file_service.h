@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,11 +46,13 @@ public:
 
     // Runs work on the open file's character stream (a RecordReader or a
     // KeyboardStream), with its failures reported at the given call site.
+    // The work may close the file (a pause that abandons it, a failing
+    // read): the record lives on until the work is done.
     template <class Work>
     decltype(auto) withStream(int number, Work&& work, CallSite site = CallSite::current()) {
-        OpenFile& file = openFile(number, site);
-        prepareStream(file, site);
-        return std::visit(std::forward<Work>(work), file.stream);
+        const std::shared_ptr<OpenFile> file = openFile(number, site);
+        prepareStream(*file, site);
+        return std::visit(std::forward<Work>(work), file->stream);
     }
 
     // The ordinary files of a drive's directory, for the listing and the
@@ -60,19 +63,14 @@ public:
     [[noreturn]] void failWith(FailureCode code, CallSite site);
 
 private:
-    OpenFile& openFile(int number, const CallSite& site);
+    std::shared_ptr<OpenFile> openFile(int number, const CallSite& site);
     void prepareStream(OpenFile& file, const CallSite& site);
     void openDevice(int number, const DeviceFileName& name, const CallSite& site);
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
 
     Console& console_;
     const host::Drives& drives_;
-    using OpenFiles = std::map<int, OpenFile>;
-    OpenFiles files_;
-    // Closed files whose record may still be in use by the call that
-    // closed them (a read that fails, a pause that abandons the file):
-    // their number is free at once, the record goes at the next opening.
-    std::vector<OpenFiles::node_type> closed_;
+    std::map<int, std::shared_ptr<OpenFile>> files_;
 };
 
 }  // namespace vyne

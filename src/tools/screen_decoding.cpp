@@ -39,8 +39,7 @@ class SinkSurface {
     PauseOutcome screenFull(ViewState& state) {
         sink_.takeScreen(page_);
         progress_.screensDone(static_cast<std::uint64_t>(state.screenNumber));
-        ++state.screenNumber;
-        state.columnCount = 0;
+        state.nextScreen();
         return PauseOutcome::GoOn;
     }
     void clearPage() { page_.clear(); }

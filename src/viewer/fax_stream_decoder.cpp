@@ -8,7 +8,6 @@ namespace vyne {
 
 namespace {
 
-constexpr int kPictureFile = 1;
 
 class ConsoleSurface {
 public:

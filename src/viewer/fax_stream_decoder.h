@@ -57,22 +57,10 @@ inline std::uint8_t patternOf(std::uint8_t code) {
     return static_cast<std::uint8_t>(code - kValueZero) & kPatternMask;
 }
 
-// Pattern bit 5 is the top row of the band and bit 0 the bottom row.
-inline void drawColumn(GraphicsPage& page, std::int64_t column, int bandTop, unsigned pattern) {
-    if (column >= GraphicsPage::kWidth) {
-        return;
-    }
-    std::uint8_t* cell = page.row(bandTop) + (column >> 3);
-    const auto mask = static_cast<std::uint8_t>(0x80U >> (column & 7));
-    for (int row = 0; row < kBandHeight; ++row) {
-        const unsigned bit = (pattern >> (kBandHeight - 1 - row)) & 1U;
-        cell[row * GraphicsPage::kBytesPerRow] |= static_cast<std::uint8_t>(mask & -bit);
-    }
-}
-
 // Collects the column patterns of one band, one byte a column, and sets
 // their pixels on the page a band at a time: eight columns make one byte
-// of each of the six pixel rows.
+// of each of the six pixel rows. Pattern bit 5 is the top row of the band
+// and bit 0 the bottom row.
 class BandBuffer {
 public:
     explicit BandBuffer(GraphicsPage& page) : page_(page) { patterns_.fill(0); }
@@ -175,7 +163,8 @@ public:
 
     // Runs the main step over characters that all have a successor in the
     // data, stopping early at a control sequence that is not wholly there.
-    // Returns how many were taken, or nothing when the file was abandoned.
+    // Returns how many were taken, and whether the user abandoned the file
+    // at a full screen (then the stream must not be touched again).
     struct Taken {
         std::size_t count;
         bool abandoned;
@@ -210,12 +199,17 @@ private:
         std::int64_t column = state_.column;
         std::uint64_t count = state_.columnCount;
         for (; next < end; ++next) {
+            if (column > kLastColumn) {
+                // Nothing but a control sequence counts until the next band.
+                const void* control = std::memchr(data + next, kControl, end - next);
+                next = control == nullptr ? end
+                                          : static_cast<std::size_t>(
+                                                static_cast<const std::uint8_t*>(control) - data);
+                break;
+            }
             const std::uint8_t code = data[next];
             if (code == kControl) {
                 break;
-            }
-            if (column > kLastColumn) {
-                continue;
             }
             if (dropped(count)) {
                 ++count;
@@ -284,11 +278,6 @@ DecodeOutcome decodeWith(Stream& stream, ViewState& state, Surface& surface) {
             }
         } else {
             decoder.column(code);
-        }
-        if constexpr (!BufferedFaxStream<Stream>) {
-            // A stream read a character at a time may wait between
-            // characters: show every column as soon as it is decoded.
-            decoder.finish();
         }
     }
 }

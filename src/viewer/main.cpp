@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kExitNotATerminal = 2;
+constexpr int kExitInternalFailure = 1;
 
 // Runs the viewer in the terminal; the report of a failure or a break is
 // returned so that it can be shown again once the terminal is restored.
@@ -53,5 +54,10 @@ int main(int argc, char* argv[]) {
     } catch (const vyne::host::NotATerminal& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return kExitNotATerminal;
+    } catch (const std::exception& error) {
+        // Anything else the host could not do: the terminal has been given
+        // back by the time the exception arrives here.
+        std::fprintf(stderr, "vyne: %s\n", error.what());
+        return kExitInternalFailure;
     }
 }

@@ -7,7 +7,6 @@ namespace vyne {
 
 namespace {
 constexpr std::string_view kScreenLabel = "Screen: ";
-constexpr int kPictureFile = 1;
 }  // namespace
 
 PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state) {
@@ -19,8 +18,7 @@ PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state)
         files.closeFile(kPictureFile);
         return PauseOutcome::Abandon;
     }
-    ++state.screenNumber;
-    state.columnCount = 0;
+    state.nextScreen();
     return PauseOutcome::GoOn;
 }
 

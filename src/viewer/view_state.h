@@ -4,6 +4,9 @@
 
 namespace vyne {
 
+// The file number under which the picture file is open.
+inline constexpr int kPictureFile = 1;
+
 // The drawing position and counters of the file being shown.
 struct ViewState {
     // x of the next pixel column. Kept wide: control sequences that start no
@@ -18,6 +21,12 @@ struct ViewState {
     std::uint64_t columnCount = 0;
     // The answer to the format prompt; only exactly 2 and 3 thin.
     float format = 0.0F;
+
+    // The user goes on from a full screen to the next one.
+    void nextScreen() {
+        ++screenNumber;
+        columnCount = 0;
+    }
 };
 
 }  // namespace vyne

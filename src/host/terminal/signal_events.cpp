@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -11,8 +12,11 @@ namespace vyne::host {
 
 namespace {
 
-volatile std::sig_atomic_t breakFlag = 0;
-volatile std::sig_atomic_t resizeFlag = 0;
+// Lock-free atomics, so that the handlers may set them and a flag is taken
+// and cleared in one step: a signal in between is never lost.
+std::atomic<int> breakFlag{0};
+std::atomic<int> resizeFlag{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::array<int, 2> wakePipe{-1, -1};
 
 void wake() {
@@ -77,9 +81,7 @@ bool SignalEvents::breakRaised() const {
 }
 
 bool SignalEvents::takeBreak() {
-    const bool raised = breakFlag != 0;
-    breakFlag = 0;
-    return raised;
+    return breakFlag.exchange(0) != 0;
 }
 
 void SignalEvents::raiseBreak() {
@@ -87,9 +89,7 @@ void SignalEvents::raiseBreak() {
 }
 
 bool SignalEvents::takeResize() {
-    const bool resized = resizeFlag != 0;
-    resizeFlag = 0;
-    return resized;
+    return resizeFlag.exchange(0) != 0;
 }
 
 }  // namespace vyne::host

@@ -14,6 +14,10 @@ constexpr std::string_view kGraphicsAnswerPrefix{"\x1b_G"};
 constexpr std::string_view kGraphicsOk{";OK"};
 constexpr std::string_view kSixelAttribute{"4"};
 constexpr int kCellSizeReport = 6;  // CSI 6 ; height ; width t
+// Cell sizes beyond this are not believed: they would make every image huge.
+constexpr int kLargestCellPixels = 256;
+
+bool believable(int pixels) { return pixels > 0 && pixels <= kLargestCellPixels; }
 
 constexpr std::array<std::string_view, 2> kKittyTerms{"xterm-kitty", "xterm-ghostty"};
 constexpr std::array<std::string_view, 2> kKittyPrograms{"WezTerm", "ghostty"};
@@ -102,7 +106,7 @@ void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
         if (fields.size() == 3 && number(fields[0]) == kCellSizeReport) {
             const std::optional<int> height = number(fields[1]);
             const std::optional<int> width = number(fields[2]);
-            if (height && width && *height > 0 && *width > 0) {
+            if (height && width && believable(*height) && believable(*width)) {
                 answers.cellPixels = CellPixels{*width, *height};
             }
         }
@@ -131,7 +135,8 @@ CellPixels cellPixelsFrom(const TerminalAnswers& answers, int columns, int rows,
     if (answers.cellPixels) {
         return *answers.cellPixels;
     }
-    if (columns > 0 && rows > 0 && widthPixels >= columns && heightPixels >= rows) {
+    if (columns > 0 && rows > 0 && believable(widthPixels / columns) &&
+        believable(heightPixels / rows)) {
         return CellPixels{widthPixels / columns, heightPixels / rows};
     }
     return CellPixels{};

@@ -62,6 +62,12 @@ std::string TerminalDisplay::drawText(const ScreenModel& screen) {
     return out;
 }
 
+TerminalDisplay::~TerminalDisplay() {
+    if (const std::string erase = erasePixels(); !erase.empty()) {
+        output_(erase);
+    }
+}
+
 std::string TerminalDisplay::drawPixels(const ScreenModel& screen) {
     std::string out;
     std::vector<CellRect> regions{kWholeGrid};
@@ -128,8 +134,10 @@ void TerminalDisplay::resize(WindowSize size) {
         output_(erase);
     }
     size_ = size;
-    if (pixels_ && size.widthPixels >= size.columns && size.heightPixels >= size.rows &&
-        size.columns > 0 && size.rows > 0) {
+    constexpr int kLargestCellPixels = 256;
+    if (pixels_ && size.columns > 0 && size.rows > 0 && size.widthPixels >= size.columns &&
+        size.heightPixels >= size.rows && size.widthPixels / size.columns <= kLargestCellPixels &&
+        size.heightPixels / size.rows <= kLargestCellPixels) {
         cell_ = CellPixels{size.widthPixels / size.columns, size.heightPixels / size.rows};
     }
     forgetShown();

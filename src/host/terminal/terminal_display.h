@@ -29,6 +29,12 @@ public:
     TerminalDisplay(Output output, Charset charset, std::unique_ptr<PixelProtocol> pixels,
                     CellPixels cell, WindowSize size);
 
+    // Removes the images it left, where the protocol keeps them apart from
+    // the text.
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
     void present(const ScreenModel& screen) override;
     void beep() override;
 

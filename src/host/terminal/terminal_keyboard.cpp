@@ -69,7 +69,7 @@ void TerminalKeyboard::readInput(int timeoutMs) {
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
         signals_.drainWakeups();
     }
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
         std::array<char, kReadChunk> bytes{};
         const ssize_t count = ::read(input_, bytes.data(), bytes.size());
         if (count > 0) {

@@ -61,9 +61,6 @@ public:
 
         std::unique_ptr<PixelProtocol> pixels =
             makePixelProtocol(chooseGraphics(environment, probe.answers));
-        if (pixels) {
-            modes_.switchOn({}, pixels->erase());
-        }
 
         const WindowSize size = currentSize();
         if (!size.holdsGrid() && mayResizeWindow(environment)) {
