@@ -1,5 +1,7 @@
 #include "host/drives.h"
 
+#include "host/host_directory.h"
+
 namespace vyne::host {
 
 Drives::Drives(std::string currentDirectory) {
@@ -18,6 +20,44 @@ std::optional<std::string> Drives::directoryOf(int drive) const {
         return std::nullopt;
     }
     return directories_[static_cast<std::size_t>(drive)];
+}
+
+std::optional<std::vector<ShortName>> Drives::shortNames(int drive) const {
+    const auto directory = directoryOf(drive);
+    if (!directory) {
+        return std::nullopt;
+    }
+    std::vector<ShortName> names;
+    for (DirectoryEntry& entry : HostDirectory(*directory).entries()) {
+        names.push_back(std::move(entry.shortName));
+    }
+    return names;
+}
+
+Drives::Opened Drives::open(int drive, std::string_view typedBase,
+                            std::string_view typedExtension) const {
+    const auto path = directoryOf(drive);
+    if (!path) {
+        return {Lookup::NoSuchDrive, nullptr};
+    }
+    const HostDirectory directory(*path);
+    for (const DirectoryEntry& entry : directory.entries()) {
+        if (!matchesTyped(entry.shortName, typedBase, typedExtension)) {
+            continue;
+        }
+        HostFile::OpenResult result{};
+        auto file = directory.open(entry, result);
+        switch (result) {
+            case HostFile::OpenResult::Opened:
+                return {Lookup::Opened, std::move(file)};
+            case HostFile::OpenResult::Denied:
+                return {Lookup::Denied, nullptr};
+            case HostFile::OpenResult::NotFound:
+            case HostFile::OpenResult::NotOrdinary:
+                return {Lookup::NotFound, nullptr};
+        }
+    }
+    return {Lookup::NotFound, nullptr};
 }
 
 }  // namespace vyne::host

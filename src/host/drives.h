@@ -1,8 +1,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_file.h"
+#include "host/short_name.h"
 
 namespace vyne::host {
 
@@ -22,6 +28,20 @@ public:
     // The directory of a drive, 0 meaning the current one; none when the
     // drive does not exist.
     std::optional<std::string> directoryOf(int drive) const;
+
+    // The 8.3 names of the ordinary files on a drive, in directory order;
+    // none when the drive does not exist. Throws DiskFaultError when its
+    // directory cannot be opened (NotReady) or read (MediaError).
+    std::optional<std::vector<ShortName>> shortNames(int drive) const;
+
+    enum class Lookup { Opened, NoSuchDrive, NotFound, Denied };
+    struct Opened {
+        Lookup outcome = Lookup::NotFound;
+        std::unique_ptr<HostFile> file;
+    };
+    // Opens the file of a drive whose 8.3 name is typed in 8 + 3 blank-padded
+    // positions, compared as the listing shows it. Throws DiskFaultError.
+    Opened open(int drive, std::string_view typedBase, std::string_view typedExtension) const;
 
 private:
     std::array<std::optional<std::string>, kLastDrive + 1> directories_;

@@ -57,12 +57,12 @@ NamePattern readPattern(const Text& pattern) {
 void listFiles(Console& console, FileService& files, const Text& pattern, CallSite site) {
     const NamePattern wanted = readPattern(pattern);
     bool any = false;
-    for (const host::DirectoryEntry& entry : files.directoryEntries(wanted.drive, site)) {
-        if (!host::matchesPattern(entry.shortName, wanted.base, wanted.extension)) {
+    for (const host::ShortName& name : files.directoryEntries(wanted.drive, site)) {
+        if (!host::matchesPattern(name, wanted.base, wanted.extension)) {
             continue;
         }
         any = true;
-        console.writeText(host::listingEntry(entry.shortName));
+        console.writeText(host::listingEntry(name));
         const int column = console.screen().cursorColumn - 1;
         if (column + kEntryGap < ScreenModel::kColumns) {
             console.writeCharacter(' ');

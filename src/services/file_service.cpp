@@ -59,53 +59,43 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
     }
 }
 
-std::vector<host::DirectoryEntry> FileService::directoryEntries(int drive, CallSite site) {
-    const auto directory = drives_.directoryOf(drive);
-    if (!directory) {
-        failWith(FailureCode::FileNotFound, site);
-    }
+std::vector<host::ShortName> FileService::directoryEntries(int drive, CallSite site) {
     try {
-        return host::HostDirectory(*directory).entries();
+        if (auto names = drives_.shortNames(drive)) {
+            return std::move(*names);
+        }
     } catch (const host::DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
+    failWith(FailureCode::FileNotFound, site);
 }
 
 void FileService::openDiskFile(int number, const DiskFileName& name, const CallSite& site) {
     if (isBlank(name.baseName)) {
         failWith(FailureCode::FileNotFound, site);
     }
-    const auto directoryPath = drives_.directoryOf(name.drive);
-    if (!directoryPath) {
-        failWith(FailureCode::FileNotFound, site);
-    }
-    std::unique_ptr<host::HostFile> hostFile;
+    host::Drives::Opened opened;
     try {
-        const host::HostDirectory directory(*directoryPath);
-        for (const host::DirectoryEntry& entry : directory.entries()) {
-            if (!host::matchesTyped(entry.shortName, name.baseName, name.extension)) {
-                continue;
-            }
-            host::HostFile::OpenResult result{};
-            hostFile = directory.open(entry, result);
-            if (result == host::HostFile::OpenResult::Denied) {
-                failWith(FailureCode::DiskMediaError, site);
-            }
-            break;
-        }
+        opened = drives_.open(name.drive, name.baseName, name.extension);
     } catch (const host::DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
-    if (!hostFile) {
-        failWith(FailureCode::FileNotFound, site);
+    switch (opened.outcome) {
+        case host::Drives::Lookup::Opened:
+            break;
+        case host::Drives::Lookup::Denied:
+            failWith(FailureCode::DiskMediaError, site);
+        case host::Drives::Lookup::NoSuchDrive:
+        case host::Drives::Lookup::NotFound:
+            failWith(FailureCode::FileNotFound, site);
     }
 
-    RecordReader reader(std::move(hostFile), [this, site](FailureCode code) { failWith(code, site); });
+    RecordReader reader(std::move(opened.file), [this, site](FailureCode code) { failWith(code, site); });
     OpenFile file{number, Device::Disk, name.drive, name.baseName, name.extension, std::move(reader)};
-    const auto opened = std::make_shared<OpenFile>(std::move(file));
-    files_.emplace(number, opened);
+    const auto record = std::make_shared<OpenFile>(std::move(file));
+    files_.emplace(number, record);
     // The first record is fetched at once, so a disk fault shows at the opening.
-    std::get<RecordReader>(opened->stream).atEnd();
+    std::get<RecordReader>(record->stream).atEnd();
 }
 
 std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/drives.h"
-#include "host/host_directory.h"
+#include "host/short_name.h"
 #include "services/console.h"
 #include "services/failure_code.h"
 #include "services/file_name.h"
@@ -57,7 +57,7 @@ public:
 
     // The ordinary files of a drive's directory, for the listing and the
     // opening alike.
-    std::vector<host::DirectoryEntry> directoryEntries(int drive, CallSite site);
+    std::vector<host::ShortName> directoryEntries(int drive, CallSite site);
 
     [[noreturn]] void endProgram();
     [[noreturn]] void failWith(FailureCode code, CallSite site);

@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_display.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "host/terminal/page_diff.h"
@@ -10,8 +11,23 @@ namespace vyne::host {
 
 namespace {
 
-constexpr std::string_view kTooSmallNotice{
-    "Please enlarge the terminal to at least 80 x 25 characters."};
+// The longest notice that fits the terminal's width is shown, so that even a
+// narrow terminal learns the size it needs.
+constexpr std::array<std::string_view, 3> kTooSmallNotices{
+    "Please enlarge the terminal to at least 80 x 25 characters.",
+    "Enlarge the terminal to 80 x 25.",
+    "80 x 25",
+};
+
+std::string_view tooSmallNotice(int columns) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 0));
+    for (const std::string_view notice : kTooSmallNotices) {
+        if (notice.size() <= width) {
+            return notice;
+        }
+    }
+    return kTooSmallNotices.back().substr(0, width);
+}
 constexpr CellRect kWholeGrid{};
 
 }  // namespace
@@ -159,7 +175,7 @@ void TerminalDisplay::showNotice() {
     }
     out += kClearScreen;
     out += moveTo(1, 1);
-    out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+    out += tooSmallNotice(size_.columns);
     output_(out);
     forgetShown();
     noticeShown_ = true;
