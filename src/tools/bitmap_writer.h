@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vyne::tools {
@@ -11,6 +12,12 @@ class BitmapWriter {
   public:
     virtual ~BitmapWriter() = default;
     virtual void writeRow(const std::uint8_t* row) = 0;
+    // Rows that follow each other in memory, each rowBytes long.
+    virtual void writeRows(const std::uint8_t* rows, std::size_t count, std::size_t rowBytes) {
+        for (std::size_t i = 0; i < count; ++i) {
+            writeRow(rows + i * rowBytes);
+        }
+    }
     // Completes the picture once every row has been written.
     virtual void finish() = 0;
 };

@@ -48,6 +48,15 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
         ::unlink(temporaryName_.c_str());
         throw ToolFailure(displayName_, "cannot create: " + reason);
     }
+    useLargeBuffer();
+}
+
+// Whole screens are written at a time: a buffer of many of them keeps the
+// system calls few.
+void OutputFile::useLargeBuffer() {
+    constexpr std::size_t kBufferBytes = 1 << 20;
+    buffer_.resize(kBufferBytes);
+    std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
 }
 
 OutputFile::~OutputFile() {

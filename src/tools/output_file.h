@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vyne::tools {
 
@@ -38,12 +39,14 @@ class OutputFile {
 
   private:
     bool toStandardOutput() const { return name_ == kStandardOutput; }
+    void useLargeBuffer();
     void discard();
 
     std::string name_;
     std::string displayName_;
     std::string temporaryName_;
     std::FILE* stream_ = nullptr;
+    std::vector<char> buffer_;
     bool committed_ = false;
 };
 

@@ -38,6 +38,16 @@ void PbmWriter::writeRow(const std::uint8_t* row) {
     ++rows_;
 }
 
+// Rows packed as tightly as PBM packs them go out in one piece.
+void PbmWriter::writeRows(const std::uint8_t* rows, std::size_t count, std::size_t rowBytes) {
+    if (rowBytes != rowBytes_) {
+        BitmapWriter::writeRows(rows, count, rowBytes);
+        return;
+    }
+    file_.write(rows, count * rowBytes);
+    rows_ += count;
+}
+
 void PbmWriter::finish() {
     if (heightLater_) {
         const std::string text = header(width_, paddedHeight(rows_));

@@ -19,6 +19,7 @@ class PbmWriter : public BitmapWriter {
     PbmWriter(OutputFile& file, std::uint32_t width);
 
     void writeRow(const std::uint8_t* row) override;
+    void writeRows(const std::uint8_t* rows, std::size_t count, std::size_t rowBytes) override;
     void finish() override;
 
   private:

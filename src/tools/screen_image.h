@@ -13,9 +13,7 @@ inline constexpr int kScreenWidth = GraphicsPage::kWidth;
 static_assert(kScreenRows == (fax::kLastBandTop / fax::kBandHeight + 1) * fax::kBandHeight);
 
 inline void writeScreen(BitmapWriter& writer, const GraphicsPage& page) {
-    for (int y = 0; y < kScreenRows; ++y) {
-        writer.writeRow(page.row(y));
-    }
+    writer.writeRows(page.row(0), kScreenRows, GraphicsPage::kBytesPerRow);
 }
 
 }  // namespace vyne::tools
