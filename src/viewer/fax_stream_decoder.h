@@ -189,7 +189,8 @@ public:
         return {next, false};
     }
 
-    void finish() { band_.flush(state_.bandTop, state_.column); }
+    // Sets the columns collected so far on the page; the band goes on.
+    void flush() { band_.flush(state_.bandTop, state_.column); }
 
 private:
     // The column characters from data[next] on, up to the next "K" or to
@@ -254,6 +255,17 @@ private:
     BandBuffer band_;
 };
 
+// Whether reading one step, a control sequence at most, may go past what
+// the stream holds.
+template <FaxStream Stream>
+bool mayFetch(Stream& stream) {
+    if constexpr (BufferedFaxStream<Stream>) {
+        return stream.bufferedCount() < static_cast<std::size_t>(kSequenceLength);
+    } else {
+        return true;
+    }
+}
+
 template <Thinning kThinning, FaxStream Stream, FaxSurface Surface>
 DecodeOutcome decodeWith(Stream& stream, ViewState& state, Surface& surface) {
     Decoder<Surface, kThinning> decoder(state, surface);
@@ -267,9 +279,15 @@ DecodeOutcome decodeWith(Stream& stream, ViewState& state, Surface& surface) {
                 stream.consume(taken.count);
             }
         }
+        // The reads below may fetch from the file, and a fault there is
+        // reported over the page as it stands: the band so far goes on it
+        // first.
+        if (mayFetch(stream)) {
+            decoder.flush();
+        }
         const std::uint8_t code = stream.read();
         if (stream.atEnd()) {
-            decoder.finish();
+            decoder.flush();
             return DecodeOutcome::EndOfFile;
         }
         if (code == kControl) {

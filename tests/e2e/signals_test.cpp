@@ -1,0 +1,283 @@
+// What the system sends the viewer while it runs: ending signals and SIGINT
+// at each kind of wait and in the middle of drawing, and window size changes
+// at a screen pause and during a line input.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "e2e/child_process.h"
+#include "e2e/screen_rows.h"
+#include "e2e/terminal_state.h"
+#include "e2e/vyne_run.h"
+
+namespace vyne::e2e {
+namespace {
+
+constexpr std::string_view kEndPrompt{"End [PIC.FAX] Do you want to see another file (Y/N)? "};
+constexpr std::string_view kBigEndPrompt{"End [BIG.FAX] Do you want to see another file (Y/N)? "};
+constexpr std::string_view kBigName{"BIG.FAX"};
+constexpr std::uint64_t kBigSize = std::uint64_t{512} << 20;
+// Patience for a picture that takes seconds to read to its end.
+constexpr std::chrono::milliseconds kDrawingPatience = 20s;
+
+std::string blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+enum class Place { HelpPrompt, FormatPrompt, Drawing, ScreenPause, EndPrompt };
+
+std::string nameOf(Place place) {
+    switch (place) {
+        case Place::HelpPrompt:
+            return "HelpPrompt";
+        case Place::FormatPrompt:
+            return "FormatPrompt";
+        case Place::Drawing:
+            return "Drawing";
+        case Place::ScreenPause:
+            return "ScreenPause";
+        case Place::EndPrompt:
+            return "EndPrompt";
+    }
+    return "";
+}
+
+// Drawing is caught in the middle of a picture of hundreds of megabytes:
+// one band, then NUL bytes past the right edge of the page, which the
+// decoder reads to the end without a screen pause.
+void writeBigPicture(const VyneRun& vyne) {
+    const auto path = vyne.directory.write(std::string{kBigName}, "oooKc1234ooo");
+    std::filesystem::resize_file(path, kBigSize);
+}
+
+// Brings the viewer to the place and returns once it waits there (or, for
+// Drawing, once it is well into the picture and far from its end).
+::testing::AssertionResult reach(VyneRun& vyne, Place place) {
+    if (!vyne.atFilePrompt()) {
+        return ::testing::AssertionFailure() << "no file prompt: " << vyne->row(25);
+    }
+    if (place == Place::HelpPrompt) {
+        vyne->type("\r");
+        if (!vyne->waitForText(25, 1, kHelpPrompt)) {
+            return ::testing::AssertionFailure() << "no help prompt: " << vyne->row(25);
+        }
+        return ::testing::AssertionSuccess();
+    }
+    const std::string name{place == Place::Drawing ? kBigName : kPictureName};
+    vyne->type(name + "\r");
+    if (!vyne->waitForText(1, 1, kFormatPrompt)) {
+        return ::testing::AssertionFailure() << "no format prompt: " << vyne->row(1);
+    }
+    if (place == Place::FormatPrompt) {
+        return ::testing::AssertionSuccess();
+    }
+    vyne->type("\r");
+    if (place == Place::Drawing) {
+        constexpr std::uint64_t kWellInto = std::uint64_t{1} << 20;
+        const std::optional<pid_t> child = onlyChild();
+        if (!child) {
+            return ::testing::AssertionFailure() << "no child process";
+        }
+        std::uint64_t position = 0;
+        vyne->waitUntil([&] {
+            position = openFilePosition(*child, kBigName).value_or(0);
+            return position >= kWellInto;
+        });
+        if (position < kWellInto || position >= kBigSize) {
+            return ::testing::AssertionFailure() << "not drawing: at byte " << position;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (!vyne->waitForText(25, 1, kFirstPause)) {
+        return ::testing::AssertionFailure() << "no screen pause: " << vyne->row(25);
+    }
+    if (place == Place::ScreenPause) {
+        return ::testing::AssertionSuccess();
+    }
+    vyne->type(" ");
+    if (!vyne->waitForText(25, 1, kEndPrompt)) {
+        return ::testing::AssertionFailure() << "no end prompt: " << vyne->row(25);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct EndingAt {
+    int signal;
+    Place place;
+};
+
+class EndingSignalAt : public ::testing::TestWithParam<EndingAt> {};
+
+TEST_P(EndingSignalAt, RestoresTheTerminalAndEndsByThatSignal) {
+    VyneRun vyne;
+    writeBigPicture(vyne);
+    ASSERT_TRUE(reach(vyne, GetParam().place));
+    vyne->sendSignal(GetParam().signal);
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(killedBy(status, GetParam().signal)) << describe(status);
+    expectTerminalAsBefore(*vyne);
+}
+
+std::vector<EndingAt> endingCases() {
+    std::vector<EndingAt> cases;
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        for (const Place place : {Place::HelpPrompt, Place::FormatPrompt, Place::Drawing,
+                                  Place::ScreenPause, Place::EndPrompt}) {
+            cases.push_back({signal, place});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAt, ::testing::ValuesIn(endingCases()),
+                         [](const ::testing::TestParamInfo<EndingAt>& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) +
+                                    nameOf(info.param.place);
+                         });
+
+// SIGINT raises the break flag; a line input reads it as Ctrl-C and ends
+// with "*Break*": a line break, the text, a line break.
+struct BreakAt {
+    Place place;
+    int breakRow;         // where "*Break*" stands once both line breaks are made
+    std::string lastRow;  // what row 25 keeps
+};
+
+class InterruptAtALinePrompt : public ::testing::TestWithParam<BreakAt> {};
+
+TEST_P(InterruptAtALinePrompt, EndsWithBreakAndStatus130) {
+    VyneRun vyne;
+    ASSERT_TRUE(reach(vyne, GetParam().place));
+    vyne->sendSignal(SIGINT);
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
+    const std::vector<std::string>& screen = vyne->alternateScreenAtExit();
+    ASSERT_EQ(screen.size(), 25U);
+    EXPECT_EQ(screen[static_cast<std::size_t>(GetParam().breakRow - 1)],
+              std::string{kBreakReport} + blanks(80 - static_cast<int>(kBreakReport.size())));
+    EXPECT_TRUE(screen[24].starts_with(GetParam().lastRow)) << screen[24];
+    expectOnlyTheReportShownAgain(*vyne, kBreakReport);
+    expectTerminalAsBefore(*vyne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, InterruptAtALinePrompt,
+                         ::testing::Values(
+                             // The prompt on row 1: the line breaks go to rows 2 and 3.
+                             BreakAt{Place::FormatPrompt, 2, blanks(80)},
+                             // On row 25 each line break scrolls rows 1 to 24 and
+                             // stays on row 24, so the second lifts the text to 23;
+                             // row 25 keeps the prompt.
+                             BreakAt{Place::EndPrompt, 23, std::string{kEndPrompt}}),
+                         [](const ::testing::TestParamInfo<BreakAt>& info) {
+                             return nameOf(info.param.place);
+                         });
+
+// Where a single key is awaited, the break is a key other than Esc.
+TEST(InterruptAtAKeyWait, AtTheHelpPromptGoesOnToTheListing) {
+    VyneRun vyne;
+    ASSERT_TRUE(reach(vyne, Place::HelpPrompt));
+    vyne->sendSignal(SIGINT);
+    ASSERT_TRUE(vyne->waitForText(1, 1, kPictureEntry)) << vyne->row(1);
+    ASSERT_TRUE(vyne.atFilePrompt()) << "the break was taken: the prompt waits";
+    vyne->readFor(200ms);
+    EXPECT_TRUE(vyne.atFilePrompt());
+    vyne->type("\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kHelpPrompt));
+    vyne->type(kEscape);
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+TEST(InterruptAtAKeyWait, AtAScreenPauseGoesOnLikeAnyKeyButEsc) {
+    VyneRun vyne;
+    ASSERT_TRUE(reach(vyne, Place::ScreenPause));
+    vyne->sendSignal(SIGINT);
+    ASSERT_TRUE(vyne->waitForText(25, 1, kEndPrompt)) << vyne->row(25);
+    vyne->readFor(200ms);
+    EXPECT_TRUE(vyne->waitForText(25, 1, kEndPrompt)) << "the end prompt waits for an answer";
+    vyne->type("n\r");
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+TEST(InterruptAtAKeyWait, DuringDrawingTheNextScreenPauseGoesOnByItself) {
+    VyneRun vyne;
+    writeBigPicture(vyne);
+    ASSERT_TRUE(reach(vyne, Place::Drawing));
+    vyne->sendSignal(SIGINT);
+    ASSERT_TRUE(vyne->waitForText(25, 1, kBigEndPrompt, kDrawingPatience)) << vyne->row(25);
+    EXPECT_NE(vyne->row(1).find_first_not_of(' '), std::string::npos) << "the band is drawn";
+    vyne->type("n\r");
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+// While the window is smaller than 80 x 25 a one-line notice stands in for
+// the screen; keys typed meanwhile wait, and once the window is large
+// enough again the whole screen comes back.
+constexpr int kSmallRows = 10;
+constexpr int kSmallColumns = 40;
+
+bool showsTheNotice(PtyTerminal& terminal) {
+    return terminal.waitUntil([&] {
+        return terminal.row(1).find("80 x 25") != std::string::npos &&
+               writtenRows(terminal, kSmallRows).size() == 1;
+    });
+}
+
+TEST(WindowSize, ShrunkAtAScreenPauseTheNoticeShowsAndThePictureComesBack) {
+    VyneRun vyne;
+    ASSERT_TRUE(reach(vyne, Place::ScreenPause));
+
+    vyne->resize(kSmallRows, kSmallColumns);
+    ASSERT_TRUE(showsTheNotice(*vyne)) << vyne->row(1);
+    vyne->resize(25, 80);
+    ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);
+    for (int row = 1; row <= 6; ++row) {
+        EXPECT_EQ(vyne->text(row, 2, 2), "██") << "row " << row;
+    }
+
+    vyne->resize(kSmallRows, kSmallColumns);
+    ASSERT_TRUE(showsTheNotice(*vyne)) << vyne->row(1);
+    vyne->type(" ");
+    vyne->readFor(200ms);
+    EXPECT_TRUE(showsTheNotice(*vyne)) << "the pause waits while the window is small";
+    vyne->resize(25, 80);
+    ASSERT_TRUE(vyne->waitForText(25, 1, kEndPrompt)) << "the key typed meanwhile went on";
+    EXPECT_EQ(vyne->text(3, 2, 2), "██") << "the picture stays behind the end prompt";
+    vyne->type("n\r");
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+TEST(WindowSize, ShrunkDuringALineInputKeepsEveryKeyTyped) {
+    VyneRun vyne;
+    ASSERT_TRUE(reach(vyne, Place::FormatPrompt));
+    vyne->type("3");
+    ASSERT_TRUE(vyne->waitForText(1, 1, std::string{kFormatPrompt} + "3"));
+
+    vyne->resize(kSmallRows, kSmallColumns);
+    ASSERT_TRUE(showsTheNotice(*vyne)) << vyne->row(1);
+    vyne->type(std::string{kBackspace} + "2");
+    vyne->readFor(200ms);
+    EXPECT_TRUE(showsTheNotice(*vyne));
+    vyne->resize(25, 80);
+    const std::string answered = std::string{kFormatPrompt} + "2";
+    EXPECT_TRUE(vyne->waitUntil([&] {
+        return vyne->row(1) == answered + blanks(80 - static_cast<int>(answered.size()));
+    })) << vyne->row(1);
+
+    vyne->type("\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);
+    // Format 2 draws every other column, so pixel columns 16 to 23 stay dark.
+    for (int row = 1; row <= 6; ++row) {
+        EXPECT_EQ(vyne->text(row, 3, 1), " ") << "row " << row;
+    }
+    vyne->type(" n\r");
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+}  // namespace
+}  // namespace vyne::e2e
