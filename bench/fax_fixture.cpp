@@ -33,12 +33,14 @@ std::vector<std::uint8_t> fixtureScreen(int screenIndex) {
     for (int line = 0; line < kTextRows / 12; ++line) {
         for (int column = 0; column < kScreenWidth / 8; ++column) {
             const auto code = static_cast<std::uint8_t>(
-                words[static_cast<std::size_t>(screenIndex * 7 + line * 80 + column) % words.size()]);
+                words[static_cast<std::size_t>(screenIndex * 7 + line * 80 + column) %
+                      words.size()]);
             const host::Glyph& glyph = host::glyphFor(code);
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     if ((glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0) {
-                        pixels[static_cast<std::size_t>((line * 12 + y) * kScreenWidth + column * 8 + x)] = 1;
+                        pixels[static_cast<std::size_t>((line * 12 + y) * kScreenWidth +
+                                                        column * 8 + x)] = 1;
                     }
                 }
             }
@@ -74,7 +76,8 @@ void appendFaxScreen(std::string& out, const std::vector<std::uint8_t>& pixels, 
         for (int x = firstColumn; x <= kScreenWidth; ++x) {
             int pattern = 0;
             for (int row = 0; row < kBand && x < kScreenWidth; ++row) {
-                if (pixels[static_cast<std::size_t>((band * kBand + row) * kScreenWidth + x)] != 0) {
+                if (pixels[static_cast<std::size_t>((band * kBand + row) * kScreenWidth + x)] !=
+                    0) {
                     pattern |= 1 << (kBand - 1 - row);
                 }
             }
@@ -100,7 +103,8 @@ void appendSixelScreen(std::string& out, const std::vector<std::uint8_t>& pixels
         for (int x = 0; x < kScreenWidth; ++x) {
             int bits = 0;
             for (int row = 0; row < kBand; ++row) {
-                if (pixels[static_cast<std::size_t>((band * kBand + row) * kScreenWidth + x)] != 0) {
+                if (pixels[static_cast<std::size_t>((band * kBand + row) * kScreenWidth + x)] !=
+                    0) {
                     bits |= 1 << row;
                 }
             }

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     fax.write("0\x1a", 2);
 
     std::ofstream sixel(directory + "/big.six", std::ios::binary);
-    sixel << vyne::bench::sixelHeader(vyne::bench::kScreenWidth, vyne::bench::kScreenHeight * screens)
+    sixel << vyne::bench::sixelHeader(vyne::bench::kScreenWidth,
+                                      vyne::bench::kScreenHeight * screens)
           << sixelBody << vyne::bench::sixelTrailer();
     std::printf("%d screens, %zu bytes of fax data, %zu bytes of sixel\n", screens, written + 2,
                 sixelBody.size());

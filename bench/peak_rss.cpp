@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%ld %.6f %d\n", usage.ru_maxrss, took.count(), WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    std::printf("%ld %.6f %d\n", usage.ru_maxrss, took.count(),
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128);
     return 0;
 }

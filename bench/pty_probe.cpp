@@ -40,7 +40,8 @@ struct Child {
     void pump(int timeoutMs) {
         const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
             if (left.count() <= 0) {
                 return;
             }
@@ -77,7 +78,8 @@ struct Child {
         if (fresh.find("\x1b[16t") != std::string::npos) {
             send("\x1b[6;16;8t");
         }
-        if (fresh.find("\x1b[c") != std::string::npos || fresh.find("\x1b[0c") != std::string::npos) {
+        if (fresh.find("\x1b[c") != std::string::npos ||
+            fresh.find("\x1b[0c") != std::string::npos) {
             send("\x1b[?62;22c");
         }
     }
@@ -105,7 +107,8 @@ struct Child {
                 break;
             }
         }
-        return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        return static_cast<double>(user + system) * 1000.0 /
+               static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
     double idleCpuMs(int seconds) {
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     kill(child.pid, SIGTERM);
     wait4(child.pid, &status, 0, &usage);
-    std::printf("%.1f\n%.1f\n%.1f\n%.1f\n%zu\n%zu\n%ld\n", bannerMs, atPrompt, atHelp, atPause, textKey,
-                graphicsKey, usage.ru_maxrss);
+    std::printf("%.1f\n%.1f\n%.1f\n%.1f\n%zu\n%zu\n%ld\n", bannerMs, atPrompt, atHelp, atPause,
+                textKey, graphicsKey, usage.ru_maxrss);
     return 0;
 }

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     int height = 0;
     int colours = 0;
     const auto start = std::chrono::steady_clock::now();
-    const SIXELSTATUS status = sixel_decode_raw(bytes.data(), static_cast<int>(bytes.size()), &pixels,
-                                                &width, &height, &palette, &colours, nullptr);
+    const SIXELSTATUS status =
+        sixel_decode_raw(bytes.data(), static_cast<int>(bytes.size()), &pixels, &width, &height,
+                         &palette, &colours, nullptr);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (SIXEL_FAILED(status)) {
         std::fprintf(stderr, "sixel_decode: decoding failed\n");

@@ -50,7 +50,8 @@ double bestMilliseconds(const std::function<void()>& work) {
     for (int run = 0; run < 50; ++run) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
     }
     return best;
@@ -70,9 +71,9 @@ struct Presented {
 Presented presentThroughDisplay(std::unique_ptr<vyne::host::PixelProtocol> pixels,
                                 vyne::ScreenMode mode) {
     std::string sent;
-    vyne::host::TerminalDisplay display([&sent](std::string_view bytes) { sent += bytes; },
-                                        vyne::host::Charset::Utf8, std::move(pixels),
-                                        CellPixels{8, 16}, vyne::host::WindowSize{25, 80, 640, 400});
+    vyne::host::TerminalDisplay display(
+        [&sent](std::string_view bytes) { sent += bytes; }, vyne::host::Charset::Utf8,
+        std::move(pixels), CellPixels{8, 16}, vyne::host::WindowSize{25, 80, 640, 400});
     vyne::ScreenModel screen;
     screen.mode = mode;
     if (mode == vyne::ScreenMode::Graphics) {

@@ -104,9 +104,7 @@ constexpr char kHouseFallback = '^';
 
 }  // namespace
 
-char32_t unicodeFor(std::uint8_t code) {
-    return kUnicode[code];
-}
+char32_t unicodeFor(std::uint8_t code) { return kUnicode[code]; }
 
 std::optional<std::uint8_t> cp437For(char32_t character) {
     const auto entry = std::lower_bound(

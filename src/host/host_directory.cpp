@@ -88,9 +88,7 @@ HostDirectory::HostDirectory(const std::string& path)
     }
 }
 
-HostDirectory::~HostDirectory() {
-    ::close(descriptor_);
-}
+HostDirectory::~HostDirectory() { ::close(descriptor_); }
 
 std::vector<DirectoryEntry> HostDirectory::entries() const {
     std::vector<std::string> hostNames = ordinaryFileNames(descriptor_);

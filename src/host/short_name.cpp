@@ -10,9 +10,7 @@ namespace {
 // Punctuation that DOS names may hold besides letters and digits.
 constexpr const char* kLegalPunctuation = "!#$%&'()-@^_`{}~";
 
-char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string result{text};

@@ -16,9 +16,7 @@ constexpr char kAliasMark = '~';
 constexpr char kDot = '.';
 constexpr std::size_t kAliasPrefixLength = 6;
 
-char upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // The name as DOS compares it: without regard to case.
 std::string foldedKey(const ShortName& name) {

@@ -62,7 +62,8 @@ ParsedFileName parseFileName(const Text& name) {
             return kBadName;
         }
         if (prefix.size() == 1) {
-            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[0])));
+            const char letter =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[0])));
             if (prefix[0] == kBeforeA) {
                 disk.drive = 0;
             } else if (letter >= 'A' && letter <= kLastDriveLetter) {
@@ -75,7 +76,8 @@ ParsedFileName parseFileName(const Text& name) {
                 if (!sameIgnoringCase(prefix, entry.name)) {
                     continue;
                 }
-                const bool serial = entry.device == Device::Serial1 || entry.device == Device::Serial2;
+                const bool serial =
+                    entry.device == Device::Serial1 || entry.device == Device::Serial2;
                 if (serial && proper.size() > kLongestSerialOptions) {
                     return BadFileName{FailureCode::BadFileName};
                 }

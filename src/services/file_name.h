@@ -9,7 +9,17 @@
 
 namespace vyne {
 
-enum class Device { Disk, Keyboard, Screen, Printer1, Printer2, Printer3, Cassette, Serial1, Serial2 };
+enum class Device {
+    Disk,
+    Keyboard,
+    Screen,
+    Printer1,
+    Printer2,
+    Printer3,
+    Cassette,
+    Serial1,
+    Serial2
+};
 
 // A name that names a disk file: the drive (0 the current one, 1 to 25 for
 // A to Y) and the 8 + 3 positions, blank-padded, case as typed.

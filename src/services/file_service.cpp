@@ -90,8 +90,10 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
             failWith(FailureCode::FileNotFound, site);
     }
 
-    RecordReader reader(std::move(opened.file), [this, site](FailureCode code) { failWith(code, site); });
-    OpenFile file{number, Device::Disk, name.drive, name.baseName, name.extension, std::move(reader)};
+    RecordReader reader(std::move(opened.file),
+                        [this, site](FailureCode code) { failWith(code, site); });
+    OpenFile file{number,        Device::Disk,   name.drive,
+                  name.baseName, name.extension, std::move(reader)};
     const auto record = std::make_shared<OpenFile>(std::move(file));
     files_.emplace(number, record);
     // The first record is fetched at once, so a disk fault shows at the opening.
@@ -110,8 +112,9 @@ void FileService::prepareStream(OpenFile& file, const CallSite& site) {
     if (auto* keyboard = std::get_if<KeyboardStream>(&file.stream)) {
         keyboard->setCallSite(site);
     } else {
-        std::get<RecordReader>(file.stream).setFaultHandler(
-            [this, site](FailureCode code) { failWith(code, site); });
+        std::get<RecordReader>(file.stream).setFaultHandler([this, site](FailureCode code) {
+            failWith(code, site);
+        });
     }
 }
 
@@ -130,16 +133,13 @@ Text FileService::readChars(int number, int count, CallSite site) {
 }
 
 bool FileService::isAtEnd(int number, CallSite site) {
-    return withStream(number, [](auto& stream) { return stream.atEnd(); }, site);
+    return withStream(
+        number, [](auto& stream) { return stream.atEnd(); }, site);
 }
 
-void FileService::closeFile(int number) {
-    files_.erase(number);
-}
+void FileService::closeFile(int number) { files_.erase(number); }
 
-void FileService::closeAllFiles() {
-    files_.clear();
-}
+void FileService::closeAllFiles() { files_.clear(); }
 
 void FileService::endProgram() {
     console_.lineEnd();

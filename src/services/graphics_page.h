@@ -48,7 +48,9 @@ public:
         clearRows(lastRow + 1 - distance, distance);
     }
 
-    std::uint8_t* row(int y) { return bytes_.data() + static_cast<std::ptrdiff_t>(y) * kBytesPerRow; }
+    std::uint8_t* row(int y) {
+        return bytes_.data() + static_cast<std::ptrdiff_t>(y) * kBytesPerRow;
+    }
     const std::uint8_t* row(int y) const {
         return bytes_.data() + static_cast<std::ptrdiff_t>(y) * kBytesPerRow;
     }
@@ -60,7 +62,9 @@ private:
     static constexpr std::size_t index(int x, int y) {
         return static_cast<std::size_t>(y) * kBytesPerRow + static_cast<std::size_t>(x >> 3);
     }
-    static constexpr std::uint8_t maskOf(int x) { return static_cast<std::uint8_t>(0x80U >> (x & 7)); }
+    static constexpr std::uint8_t maskOf(int x) {
+        return static_cast<std::uint8_t>(0x80U >> (x & 7));
+    }
 
     Bytes bytes_{};
 };

@@ -20,8 +20,6 @@ inline constexpr char kCtrlC = 3;
 
 inline Text textOf(unsigned char code) { return Text(1, static_cast<char>(code)); }
 
-inline Key extendedKey(unsigned char scanCode) {
-    return Key{'\0', static_cast<char>(scanCode)};
-}
+inline Key extendedKey(unsigned char scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
 
 }  // namespace vyne

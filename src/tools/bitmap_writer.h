@@ -9,7 +9,7 @@ namespace vyne::tools {
 // pixels a byte, the leftmost pixel in bit 7; a set bit is black ink, a
 // clear bit white paper.
 class BitmapWriter {
-  public:
+public:
     virtual ~BitmapWriter() = default;
     virtual void writeRow(const std::uint8_t* row) = 0;
     // Rows that follow each other in memory, each rowBytes long.
@@ -22,8 +22,6 @@ class BitmapWriter {
     virtual void finish() = 0;
 };
 
-constexpr std::uint32_t bytesPerRow(std::uint32_t width) {
-    return (width + 7) / 8;
-}
+constexpr std::uint32_t bytesPerRow(std::uint32_t width) { return (width + 7) / 8; }
 
 }  // namespace vyne::tools

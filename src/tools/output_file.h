@@ -13,7 +13,7 @@ namespace vyne::tools {
 // is never committed, the temporary file is removed. The name "-" stands
 // for standard output, written directly.
 class OutputFile {
-  public:
+public:
     static constexpr std::string_view kStandardOutput = "-";
 
     // Throws ToolFailure when the file cannot be created.
@@ -37,7 +37,7 @@ class OutputFile {
     // Flushes and closes the file and gives it its name. Throws ToolFailure.
     void commit();
 
-  private:
+private:
     bool toStandardOutput() const { return name_ == kStandardOutput; }
     void useLargeBuffer();
     void discard();

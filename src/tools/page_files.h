@@ -11,13 +11,13 @@ namespace vyne::tools {
 // Each screen as a picture file of its own, named by the pattern with the
 // screen's number from 1. Each file is complete once it has its name.
 class PageFiles : public ScreenSink {
-  public:
+public:
     PageFiles(PagePattern pattern, ImageFormat format)
         : pattern_(std::move(pattern)), format_(format) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
-  private:
+private:
     PagePattern pattern_;
     ImageFormat format_;
     std::uint64_t written_ = 0;

@@ -11,7 +11,7 @@ namespace vyne::tools {
 // number: optional flags from "-+ 0", an optional width, then "d"; "%%"
 // stands for a percent sign, and no other conversion is allowed.
 class PagePattern {
-  public:
+public:
     static constexpr int kMaxWidth = 255;
 
     // None when the pattern does not hold exactly one such conversion.
@@ -19,7 +19,7 @@ class PagePattern {
 
     std::string nameOf(std::uint64_t page) const;
 
-  private:
+private:
     std::string before_;
     std::string after_;
     bool leftAligned_ = false;

@@ -12,7 +12,7 @@ namespace vyne::tools {
 // A PBM picture, plain (P1: one "0" or "1" a pixel) or raw (P4: eight
 // pixels a byte), with "#" comments in the header. 1 is ink in both.
 class PbmReader : public PictureReader {
-  public:
+public:
     enum class Kind { Plain, Raw };
 
     // The two characters of the magic number have been read already.
@@ -23,7 +23,7 @@ class PbmReader : public PictureReader {
     std::uint32_t height() const override { return height_; }
     void readRow(std::uint8_t* row, std::uint32_t columns) override;
 
-  private:
+private:
     std::uint32_t readNumber();
     int nextSignificant();
     void readPlainRow(std::uint8_t* row, std::uint32_t columns);

@@ -11,7 +11,7 @@ namespace vyne::tools {
 // order and colours are those of BitmapWriter, so rows are copied as they
 // stand.
 class PbmWriter : public BitmapWriter {
-  public:
+public:
     PbmWriter(OutputFile& file, std::uint32_t width, std::uint64_t height);
     // A picture whose height is only known once every row is written: the
     // header keeps room for any height and is filled in at finish, which
@@ -22,7 +22,7 @@ class PbmWriter : public BitmapWriter {
     void writeRows(const std::uint8_t* rows, std::size_t count, std::size_t rowBytes) override;
     void finish() override;
 
-  private:
+private:
     OutputFile& file_;
     std::uint32_t width_;
     std::uint32_t rowBytes_;

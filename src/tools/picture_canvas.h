@@ -9,7 +9,7 @@ namespace vyne::tools {
 // A one-bit picture to draw on, packed as BitmapWriter rows; everything
 // outside it is ignored.
 class PictureCanvas {
-  public:
+public:
     PictureCanvas(int width, int height);
 
     int width() const { return width_; }
@@ -29,7 +29,7 @@ class PictureCanvas {
     // dither threshold of the pixel.
     void dither(int x, int y, int level);
 
-  private:
+private:
     std::size_t rowOffset(int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(bytesPerRow_);
     }

@@ -11,7 +11,7 @@ namespace vyne::tools {
 // A picture file open for reading, PBM or PNG as its first bytes say; the
 // name "-" stands for standard input.
 class PictureFile {
-  public:
+public:
     static constexpr const char* kStandardInput = "-";
 
     // Throws ToolFailure when the file cannot be opened or is neither.
@@ -24,7 +24,7 @@ class PictureFile {
     // The name to show in messages.
     const std::string& displayName() const { return displayName_; }
 
-  private:
+private:
     std::string displayName_;
     std::FILE* stream_ = nullptr;
     bool owned_ = false;

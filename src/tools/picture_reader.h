@@ -6,7 +6,7 @@ namespace vyne::tools {
 
 // A picture read row by row, top to bottom, as ink and paper.
 class PictureReader {
-  public:
+public:
     virtual ~PictureReader() = default;
     virtual std::uint32_t width() const = 0;
     virtual std::uint32_t height() const = 0;

@@ -98,9 +98,7 @@ PngReader::PngReader(std::FILE* stream, std::string name, std::size_t signatureR
     }
 }
 
-void PngReader::fail() const {
-    throw ToolFailure(name_, "damaged PNG picture: " + error_);
-}
+void PngReader::fail() const { throw ToolFailure(name_, "damaged PNG picture: " + error_); }
 
 const std::uint8_t* PngReader::nextSamples() {
     if (whole_) {

@@ -15,7 +15,7 @@ namespace vyne::tools {
 // and turned into ink and paper: a pixel is ink when, laid over white
 // paper, it is darker than middle grey.
 class PngReader : public PictureReader {
-  public:
+public:
     static constexpr std::size_t kSignatureSize = 8;
 
     // The first signatureRead bytes of the signature have been read and
@@ -26,7 +26,7 @@ class PngReader : public PictureReader {
     std::uint32_t height() const override { return height_; }
     void readRow(std::uint8_t* row, std::uint32_t columns) override;
 
-  private:
+private:
     [[noreturn]] void fail() const;
     const std::uint8_t* nextSamples();
 

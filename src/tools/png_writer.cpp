@@ -70,9 +70,7 @@ PngWriter::PngWriter(OutputFile& file, std::uint32_t width, std::uint64_t height
     }
 }
 
-void PngWriter::fail() const {
-    throw ToolFailure(file_.displayName(), "write failed: " + error_);
-}
+void PngWriter::fail() const { throw ToolFailure(file_.displayName(), "write failed: " + error_); }
 
 // In PNG greyscale a set bit is white.
 void PngWriter::writeRow(const std::uint8_t* row) {

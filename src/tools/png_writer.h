@@ -14,7 +14,7 @@ namespace vyne::tools {
 // A one-bit greyscale PNG, written row by row through libpng, so that only
 // one row is held at a time.
 class PngWriter : public BitmapWriter {
-  public:
+public:
     // The tallest picture PNG allows.
     static constexpr std::uint64_t kMaxHeight = 0x7FFFFFFF;
 
@@ -25,7 +25,7 @@ class PngWriter : public BitmapWriter {
     void writeRow(const std::uint8_t* row) override;
     void finish() override;
 
-  private:
+private:
     [[noreturn]] void fail() const;
 
     // Destroyed even when the constructor fails.

@@ -16,9 +16,7 @@ constexpr std::string_view kEraseLine = "\r\x1b[K";
 ProgressLine::ProgressLine(std::string program, bool enabled)
     : program_(std::move(program)), enabled_(enabled), start_(Clock::now()) {}
 
-ProgressLine::~ProgressLine() {
-    erase();
-}
+ProgressLine::~ProgressLine() { erase(); }
 
 void ProgressLine::startPass(std::string_view screensDone, std::uint64_t screensKnown) {
     screensDone_ = screensDone;

@@ -12,7 +12,7 @@ namespace vyne::tools {
 // enabled (standard error is a terminal) and the run has lasted a second,
 // and it is erased again at the end.
 class ProgressLine {
-  public:
+public:
     ProgressLine(std::string program, bool enabled);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
@@ -35,7 +35,7 @@ class ProgressLine {
         refresh();
     }
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     void refresh();

@@ -7,7 +7,7 @@ namespace vyne::tools {
 namespace {
 
 class DiscardedScreens : public ScreenSink {
-  public:
+public:
     void takeScreen(const GraphicsPage&) override {}
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 // The reader, reporting the bytes read as the decoder takes them.
 class ReportingStream {
-  public:
+public:
     ReportingStream(RecordReader& reader, ProgressLine& progress)
         : reader_(reader), progress_(progress) {}
 
@@ -24,7 +24,7 @@ class ReportingStream {
     std::size_t bufferedCount() const { return reader_.bufferedCount(); }
     void consume(std::size_t count) { reader_.consume(count); }
 
-  private:
+private:
     RecordReader& reader_;
     ProgressLine& progress_;
 };
@@ -32,7 +32,7 @@ class ReportingStream {
 // Goes on at every full screen, as the screen pause does when the user
 // presses a key other than Esc.
 class SinkSurface {
-  public:
+public:
     SinkSurface(ScreenSink& sink, ProgressLine& progress) : sink_(sink), progress_(progress) {}
 
     GraphicsPage& page() { return page_; }
@@ -44,7 +44,7 @@ class SinkSurface {
     }
     void clearPage() { page_.clear(); }
 
-  private:
+private:
     ScreenSink& sink_;
     ProgressLine& progress_;
     GraphicsPage page_;

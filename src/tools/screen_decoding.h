@@ -11,7 +11,7 @@ namespace vyne::tools {
 
 // Takes the screens of a fax data file in order.
 class ScreenSink {
-  public:
+public:
     virtual ~ScreenSink() = default;
     virtual void takeScreen(const GraphicsPage& page) = 0;
 };

@@ -12,7 +12,7 @@ namespace vyne::tools {
 // The screens one below the other in one picture, whose height was either
 // fixed beforehand for a known number of screens or is set at the end.
 class StackedScreens : public ScreenSink {
-  public:
+public:
     StackedScreens(BitmapWriter& writer, std::optional<std::uint64_t> screens,
                    std::string inputName)
         : writer_(writer), expected_(screens), inputName_(std::move(inputName)) {}
@@ -22,7 +22,7 @@ class StackedScreens : public ScreenSink {
     // Throws ToolFailure when it brought fewer; else completes the picture.
     void finish();
 
-  private:
+private:
     BitmapWriter& writer_;
     std::optional<std::uint64_t> expected_;
     std::uint64_t written_ = 0;

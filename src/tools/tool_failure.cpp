@@ -5,8 +5,6 @@
 
 namespace vyne::tools {
 
-std::string systemReason() {
-    return std::strerror(errno);
-}
+std::string systemReason() { return std::strerror(errno); }
 
 }  // namespace vyne::tools

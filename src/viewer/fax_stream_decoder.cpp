@@ -8,7 +8,6 @@ namespace vyne {
 
 namespace {
 
-
 class ConsoleSurface {
 public:
     ConsoleSurface(Console& console, FileService& files) : console_(console), files_(files) {}
@@ -26,9 +25,8 @@ private:
 
 DecodeOutcome FaxStreamDecoder(Console& console, FileService& files, ViewState& state) {
     ConsoleSurface surface(console, files);
-    return files.withStream(kPictureFile, [&](auto& stream) {
-        return decodeFaxStream(stream, state, surface);
-    });
+    return files.withStream(kPictureFile,
+                            [&](auto& stream) { return decodeFaxStream(stream, state, surface); });
 }
 
 }  // namespace vyne

@@ -80,7 +80,8 @@ public:
     // Sets the pixels of the columns before end on the band at bandTop and
     // empties the buffer.
     void flush(int bandTop, std::int64_t end) {
-        const int columns = end < GraphicsPage::kWidth ? static_cast<int>(end) : GraphicsPage::kWidth;
+        const int columns =
+            end < GraphicsPage::kWidth ? static_cast<int>(end) : GraphicsPage::kWidth;
         for (int first = 0; first < columns; first += 8) {
             std::uint64_t eight = 0;
             std::memcpy(&eight, patterns_.data() + first, sizeof eight);

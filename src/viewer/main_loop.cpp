@@ -21,7 +21,6 @@ constexpr std::string_view kCurrentDirectory = "*.*";
 constexpr std::string_view kDriveA = "A:*.*";
 constexpr std::string_view kDriveB = "B:*.*";
 
-
 }  // namespace
 
 void MainLoop::run() {

@@ -24,9 +24,7 @@ inline std::string litBands(int bands) {
 
 // A picture that fills its first screen: 32 lit bands, then the band change
 // that brings the first screen pause, with more after it.
-inline std::string fullFirstScreen() {
-    return litBands(kBandsOnAScreen) + std::string{kNextBand};
-}
+inline std::string fullFirstScreen() { return litBands(kBandsOnAScreen) + std::string{kNextBand}; }
 
 // Eight bands that light the cells of one column, from 2 on, on rows 1 to
 // 6, and nothing else right of column 1. Ctrl-Z ends the file.

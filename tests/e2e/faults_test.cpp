@@ -28,9 +28,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFileNotFound{"File not found"};
 constexpr int kReportRow = 2;  // below the format prompt's row on the cleared screen
 
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
-}
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // The listing of the current directory, through the help prompt.
 bool listCurrentDirectory(VyneRun& vyne) {

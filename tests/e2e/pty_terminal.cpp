@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "host/utf8_encoding.h"
+
 namespace vyne::e2e {
 
 namespace {
@@ -24,23 +26,7 @@ constexpr std::string_view kSixelTerminalAnswer{"\x1b[?62;4c"};
 constexpr std::array kPassedVariables{"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
 constexpr int kLastSignal = 31;
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
+using host::appendUtf8;
 
 }  // namespace
 
@@ -296,9 +282,7 @@ void PtyTerminal::resize(int rows, int columns) {
     ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtyTerminal::sendSignal(int signal) {
-    ::kill(child_, signal);
-}
+void PtyTerminal::sendSignal(int signal) { ::kill(child_, signal); }
 
 std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
     const bool ended = waitUntil(

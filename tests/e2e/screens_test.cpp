@@ -16,9 +16,7 @@ std::string repeated(std::string_view piece, int times) {
     return out;
 }
 
-std::string blanks(int count) {
-    return std::string(static_cast<std::size_t>(count), ' ');
-}
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 // Row 25 holding the file prompt and an answer, blank to the end.
 std::string promptRow(std::string_view answer) {

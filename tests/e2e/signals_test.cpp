@@ -21,9 +21,7 @@ constexpr std::uint64_t kBigSize = std::uint64_t{512} << 20;
 // Patience for a picture that takes seconds to read to its end.
 constexpr std::chrono::milliseconds kDrawingPatience = 20s;
 
-std::string blanks(int count) {
-    return std::string(static_cast<std::size_t>(count), ' ');
-}
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 enum class Place { HelpPrompt, FormatPrompt, Drawing, ScreenPause, EndPrompt };
 

@@ -56,7 +56,7 @@ std::string readWaiting(int fd) {
 }
 
 class StandardStreams : public ::testing::TestWithParam<Streams> {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         ::tcgetattr(slave_, &before_);

@@ -53,9 +53,7 @@ inline std::string listingRow(const std::vector<std::string>& entries) {
     return row;
 }
 
-inline void makeFifo(const std::filesystem::path& path) {
-    ::mkfifo(path.c_str(), 0600);
-}
+inline void makeFifo(const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); }
 
 // A bound Unix socket; the descriptor stays open while the test runs.
 class BoundSocket {
@@ -77,8 +75,6 @@ private:
 
 // Whether taking away the read permission of a directory keeps this process
 // from reading it: not so for root.
-inline bool permissionsStopReading() {
-    return ::geteuid() != 0;
-}
+inline bool permissionsStopReading() { return ::geteuid() != 0; }
 
 }  // namespace vyne::testing

@@ -101,9 +101,7 @@ inline Bitmap parseRawPbm(const std::string& bytes) {
     return bitmap;
 }
 
-inline Bitmap loadRawPbm(const std::filesystem::path& path) {
-    return parseRawPbm(readWhole(path));
-}
+inline Bitmap loadRawPbm(const std::filesystem::path& path) { return parseRawPbm(readWhole(path)); }
 
 // Reads a PNG through libpng's simplified interface as 8-bit grey; dark
 // pixels are ink.

@@ -24,13 +24,9 @@ std::string repeat(const std::string& piece, int times) {
 }
 
 // Pixels of a whole column of a band.
-PixelSet fullColumn(int x, int bandTop) {
-    return columnPixels(x, bandTop, {0, 1, 2, 3, 4, 5});
-}
+PixelSet fullColumn(int x, int bandTop) { return columnPixels(x, bandTop, {0, 1, 2, 3, 4, 5}); }
 // The selector column of "c" (pattern 35) that every band change draws.
-PixelSet bandChange(int bandTop) {
-    return columnPixels(0, bandTop, {0, 4, 5});
-}
+PixelSet bandChange(int bandTop) { return columnPixels(0, bandTop, {0, 4, 5}); }
 
 PixelSet rowRun(int y, int first, int last) {
     PixelSet pixels;
@@ -147,9 +143,7 @@ PixelSet firstOfTwoScreens() {
     }
     return screen;
 }
-PixelSet secondOfTwoScreens(int top) {
-    return unite({bandChange(top), fullColumn(1, top)});
-}
+PixelSet secondOfTwoScreens(int top) { return unite({bandChange(top), fullColumn(1, top)}); }
 
 TEST(RenderScreens, StacksTheScreensInOrder) {
     TempDirectory directory;

@@ -35,9 +35,7 @@ struct Pictures {
     }
 };
 
-fs::path sampleOf(const std::string& name) {
-    return fs::path(VYNE_SAMPLES_DIR) / (name + ".DAT");
-}
+fs::path sampleOf(const std::string& name) { return fs::path(VYNE_SAMPLES_DIR) / (name + ".DAT"); }
 
 Bitmap render(const TempDirectory& directory, const std::string& input, const std::string& format) {
     const ToolRun run =

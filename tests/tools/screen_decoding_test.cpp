@@ -15,7 +15,7 @@ namespace {
 
 // Delivers its bytes, then fails the next read.
 class FailingSource : public host::ByteSource {
-  public:
+public:
     explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)) {}
 
     std::size_t read(std::uint8_t* buffer, std::size_t size) override {
@@ -28,13 +28,13 @@ class FailingSource : public host::ByteSource {
         return count;
     }
 
-  private:
+private:
     std::string bytes_;
     std::size_t next_ = 0;
 };
 
 class CountingSink : public ScreenSink {
-  public:
+public:
     void takeScreen(const GraphicsPage&) override { ++screens; }
     int screens = 0;
 };

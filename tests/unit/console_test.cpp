@@ -167,8 +167,8 @@ TEST_F(ConsoleTest, HideKeyLineBlanksALineThatWasShown) {
 // ---- moveCursor ----
 
 TEST_F(ConsoleTest, MoveCursorReachesEveryCornerOfTheGridWhileTheKeyLineIsOff) {
-    for (const auto& [row, column] : std::vector<std::pair<int, int>>{
-             {1, 1}, {1, 80}, {24, 1}, {25, 1}, {25, 80}, {13, 40}}) {
+    for (const auto& [row, column] :
+         std::vector<std::pair<int, int>>{{1, 1}, {1, 80}, {24, 1}, {25, 1}, {25, 80}, {13, 40}}) {
         console().moveCursor(row, column);
         EXPECT_EQ(cursor(), std::make_pair(row, column));
         console().printText("*");
@@ -182,9 +182,9 @@ TEST_F(ConsoleTest, MoveCursorOutsideTheGridFailsWithIllegalFunctionCall) {
         int column;
         bool keyLine;
     };
-    for (const Case c : {Case{26, 1, false}, Case{0, 1, false}, Case{-1, 1, false},
-                         Case{1, 81, false}, Case{1, 0, false}, Case{25, 81, false},
-                         Case{25, 1, true}, Case{25, 80, true}}) {
+    for (const Case c :
+         {Case{26, 1, false}, Case{0, 1, false}, Case{-1, 1, false}, Case{1, 81, false},
+          Case{1, 0, false}, Case{25, 81, false}, Case{25, 1, true}, Case{25, 80, true}}) {
         ViewerHarness fresh;
         if (c.keyLine) {
             fresh.console.showKeyLine();
@@ -312,7 +312,9 @@ TEST_F(ConsoleTest, CodeTwelveClearsTheScreen) {
 
 TEST_F(ConsoleTest, CodesTwentyEightAndTwentyNineMoveTheCursorRightAndLeft) {
     console().moveCursor(6, 10);
-    console().printText("ab\x1d\x1d\x1c" "C");
+    console().printText(
+        "ab\x1d\x1d\x1c"
+        "C");
     EXPECT_EQ(harness.row(6), rowWith("aC", 10));
     EXPECT_EQ(cursor(), std::make_pair(6, 12));
 }
@@ -347,8 +349,8 @@ TEST_F(ConsoleTest, OtherControlCodesAreWrittenAsTheirGlyphs) {
     EXPECT_EQ(harness.row(2), rowWith(codes));
     EXPECT_EQ(cursor(), std::make_pair(2, 9));
     for (int column = 1; column <= 8; ++column) {
-        EXPECT_TRUE(cellShowsGlyph(screen().page, 2, column,
-                                   static_cast<std::uint8_t>(codes[column - 1])))
+        EXPECT_TRUE(
+            cellShowsGlyph(screen().page, 2, column, static_cast<std::uint8_t>(codes[column - 1])))
             << column;
     }
 }
@@ -377,10 +379,10 @@ TEST_F(ConsoleTest, PrintTextStartsOnTheNextRowWhenTheItemDoesNotFit) {
         int startRow;
         int startColumn;
     };
-    for (const Case c : {Case{77, 5, 6, 1}, Case{76, 5, 5, 76}, Case{1, 80, 5, 1},
-                         Case{1, 100, 5, 1}, Case{2, 80, 6, 1}, Case{80, 1, 5, 80},
-                         Case{80, 2, 6, 1}, Case{40, 41, 5, 40}, Case{40, 42, 6, 1},
-                         Case{79, 0, 5, 79}}) {
+    for (const Case c :
+         {Case{77, 5, 6, 1}, Case{76, 5, 5, 76}, Case{1, 80, 5, 1}, Case{1, 100, 5, 1},
+          Case{2, 80, 6, 1}, Case{80, 1, 5, 80}, Case{80, 2, 6, 1}, Case{40, 41, 5, 40},
+          Case{40, 42, 6, 1}, Case{79, 0, 5, 79}}) {
         ViewerHarness fresh;
         fresh.console.moveCursor(5, c.column);
         const std::string item(c.length, 'q');
@@ -461,9 +463,9 @@ TEST_F(ConsoleTest, NumberTextIsASignCharacterThenThePlainDigits) {
         double number;
         const char* text;
     };
-    for (const Case c : {Case{0, " 0"}, Case{1, " 1"}, Case{10, " 10"}, Case{32, " 32"},
-                         Case{65535, " 65535"}, Case{1234567, " 1234567"},
-                         Case{9999999, " 9999999"}, Case{-0.0, " 0"}}) {
+    for (const Case c :
+         {Case{0, " 0"}, Case{1, " 1"}, Case{10, " 10"}, Case{32, " 32"}, Case{65535, " 65535"},
+          Case{1234567, " 1234567"}, Case{9999999, " 9999999"}, Case{-0.0, " 0"}}) {
         EXPECT_EQ(numberText(c.number), c.text) << c.number;
     }
     EXPECT_EQ(numberText(-5).front(), '-');
@@ -495,10 +497,10 @@ TEST_F(ConsoleTest, PlotPointSetsPixelsOnThePageAndSkipsPointsOutsideIt) {
         bool drawn;
     };
     PixelSet expected;
-    for (const Case c : {Case{0, 199, true}, Case{0, 0, true}, Case{639, 0, true},
-                         Case{639, 199, true}, Case{320, 100, true}, Case{640, 0, false},
-                         Case{0, 200, false}, Case{-1, 0, false}, Case{0, -1, false},
-                         Case{32767, 32767, false}, Case{-32768, 5, false}}) {
+    for (const Case c :
+         {Case{0, 199, true}, Case{0, 0, true}, Case{639, 0, true}, Case{639, 199, true},
+          Case{320, 100, true}, Case{640, 0, false}, Case{0, 200, false}, Case{-1, 0, false},
+          Case{0, -1, false}, Case{32767, 32767, false}, Case{-32768, 5, false}}) {
         console().plotPoint(c.x, c.y);
         if (c.drawn) {
             expected.emplace(c.x, c.y);

@@ -58,8 +58,7 @@ struct RecordingSurface {
     PauseOutcome screenFull(ViewState& state) {
         fullScreens.push_back(pageData);
         const std::size_t index = fullScreens.size() - 1;
-        const PauseOutcome answer =
-            index < answers.size() ? answers[index] : PauseOutcome::GoOn;
+        const PauseOutcome answer = index < answers.size() ? answers[index] : PauseOutcome::GoOn;
         if (answer == PauseOutcome::GoOn) {
             ++state.screenNumber;
             state.columnCount = 0;
@@ -126,10 +125,9 @@ TEST(FaxStreamDecoder, DrawsTheWorkedExample) {
     const Decoded result = decode("o?0Kc1234o0");
 
     EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
-                                    columnPixels(1, 0, {2, 3, 4, 5}),
-                                    columnPixels(0, 6, {0, 4, 5}),
-                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5}),
+                     columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
     EXPECT_EQ(result.state.bandTop, 6);
     EXPECT_EQ(result.state.column, 2);
     EXPECT_EQ(result.state.columnCount, 5U);
@@ -151,8 +149,8 @@ TEST(FaxStreamDecoder, AControlCharacterAtTheVeryEndStartsNoSequence) {
 TEST(FaxStreamDecoder, ABandChangeCutShortAtTheEndStillDrawsItsSelectorColumn) {
     const Decoded result = decode("oKc");
     EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
-                                    columnPixels(0, 6, {0, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(0, 6, {0, 4, 5})}));
     EXPECT_EQ(result.state.column, 1);
 }
 
@@ -176,25 +174,22 @@ TEST_P(ColumnPattern, SetsTheRowsOfItsPattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, ColumnPattern,
-    ::testing::Values(PatternCase{"Digit0", "0", {}}, PatternCase{"LetterO", "o", {0, 1, 2, 3, 4, 5}},
-                      PatternCase{"QuestionMark", "?", {2, 3, 4, 5}},
-                      PatternCase{"Slash", "/", {0, 1, 2, 3, 4, 5}},
-                      PatternCase{"Blank", " ", {0, 1}}, PatternCase{"Nul", std::string(1, '\0'), {1}},
-                      PatternCase{"CarriageReturn", "\r", {1, 2, 3, 5}},
-                      PatternCase{"LineFeed", "\n", {1, 2, 4}},
-                      PatternCase{"EscapeByte", "\x1b", {0, 2, 4, 5}},
-                      PatternCase{"LetterP", "p", {}},
-                      PatternCase{"Code11", "\x0b", {1, 2, 4, 5}},
-                      PatternCase{"Code139", "\x8b", {1, 2, 4, 5}},
-                      PatternCase{"Code203", "\xcb", {1, 2, 4, 5}},
-                      PatternCase{"Code255", "\xff", {2, 3, 4, 5}}),
+    ::testing::Values(
+        PatternCase{"Digit0", "0", {}}, PatternCase{"LetterO", "o", {0, 1, 2, 3, 4, 5}},
+        PatternCase{"QuestionMark", "?", {2, 3, 4, 5}},
+        PatternCase{"Slash", "/", {0, 1, 2, 3, 4, 5}}, PatternCase{"Blank", " ", {0, 1}},
+        PatternCase{"Nul", std::string(1, '\0'), {1}},
+        PatternCase{"CarriageReturn", "\r", {1, 2, 3, 5}}, PatternCase{"LineFeed", "\n", {1, 2, 4}},
+        PatternCase{"EscapeByte", "\x1b", {0, 2, 4, 5}}, PatternCase{"LetterP", "p", {}},
+        PatternCase{"Code11", "\x0b", {1, 2, 4, 5}}, PatternCase{"Code139", "\x8b", {1, 2, 4, 5}},
+        PatternCase{"Code203", "\xcb", {1, 2, 4, 5}}, PatternCase{"Code255", "\xff", {2, 3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaxStreamDecoder, ASelectorOtherThanCKeepsTheBandAndDrawsItsPattern) {
     const Decoded result = decode("oKx1234o0");
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
-                                    columnPixels(1, 0, {0, 1, 2}),
-                                    columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {0, 1, 2}),
+                     columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
     EXPECT_EQ(result.state.bandTop, 0);
     EXPECT_EQ(result.state.columnCount, 3U);
 }
@@ -208,8 +203,8 @@ TEST(FaxStreamDecoder, TwoControlCharactersInARowMakeTheSecondTheSelector) {
 TEST(FaxStreamDecoder, ParameterCharactersAreNeverExamined) {
     const Decoded result = decode("Kc" + std::string("KcKc") + "o0");
     EXPECT_EQ(result.state.bandTop, 6);
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 6, {0, 4, 5}),
-                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
 }
 
 TEST(FaxStreamDecoder, ClipsColumnCharactersPastColumn640UntilTheNextBand) {
@@ -226,8 +221,8 @@ TEST(FaxStreamDecoder, ClipsColumnCharactersPastColumn640UntilTheNextBand) {
 TEST(FaxStreamDecoder, AControlSequencePastTheClipStillRuns) {
     const Decoded result = decode(std::string(700, '0') + "Kx1234" + kBandChange + "o0");
     EXPECT_EQ(result.state.bandTop, 6);
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 6, {0, 4, 5}),
-                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
 }
 
 TEST(FaxStreamDecoder, ColumnsFarPastThePageNeverWrapAround) {
@@ -252,8 +247,8 @@ TEST(FaxStreamDecoder, TheThirtyThirdBandBringsTheScreenPause) {
     EXPECT_EQ(setPixels(result.surface.fullScreens[0]), expectedFull);
     EXPECT_EQ(result.surface.clears, 1);
     // After the pause the band starts again at the top of a cleared page.
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 4, 5}),
-                                    columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(result.pixels,
+              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
     EXPECT_EQ(result.state.screenNumber, 2);
     EXPECT_EQ(result.state.bandTop, 0);
 }
@@ -284,8 +279,8 @@ TEST_P(Thinning, KeepsTheColumnsOfItsFormat) {
     EXPECT_EQ(decode("01234", GetParam().format).pixels, GetParam().expected);
 }
 
-const PixelSet kEveryColumn = unite({columnPixels(1, 0, {5}), columnPixels(2, 0, {4}),
-                                     columnPixels(3, 0, {4, 5})});
+const PixelSet kEveryColumn =
+    unite({columnPixels(1, 0, {5}), columnPixels(2, 0, {4}), columnPixels(3, 0, {4, 5})});
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Thinning,
@@ -304,10 +299,10 @@ TEST(FaxStreamDecoder, ThinningRunsOnAcrossBandsAndCountsSelectorColumns) {
     // selector column (2), o dropped (3), o drawn at column 1 (4), o dropped
     // (5), o drawn at column 2 (6).
     const Decoded result = decode("oo" + kBandChange + "oooo0", 2.0F);
-    EXPECT_EQ(result.pixels, unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}),
-                                    columnPixels(0, 6, {0, 4, 5}),
-                                    columnPixels(1, 6, {0, 1, 2, 3, 4, 5}),
-                                    columnPixels(2, 6, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(
+        result.pixels,
+        unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(0, 6, {0, 4, 5}),
+               columnPixels(1, 6, {0, 1, 2, 3, 4, 5}), columnPixels(2, 6, {0, 1, 2, 3, 4, 5})}));
 }
 
 TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
@@ -319,8 +314,8 @@ TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
     EXPECT_EQ(format2.pixels,
               unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5})}));
     const Decoded format3 = decode(file, 3.0F);
-    EXPECT_EQ(format3.pixels, unite({columnPixels(0, 0, {0, 4, 5}),
-                                     columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
+    EXPECT_EQ(format3.pixels,
+              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
 }
 
 // A file in memory, read through the record rules.

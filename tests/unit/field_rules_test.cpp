@@ -32,27 +32,28 @@ TEST_P(TextFieldTable, ReadsTheLineAsATextAnswer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TextFieldTable,
-    ::testing::Values(
-        // An empty line gives the empty text.
-        TextRow{"", ""}, TextRow{"   ", ""},
-        // Leading blanks are skipped, trailing blanks removed, case kept.
-        TextRow{"FAX1.DAT", "FAX1.DAT"}, TextRow{"fax1.dat", "fax1.dat"},
-        TextRow{"   fax1.dat", "fax1.dat"}, TextRow{"fax1.dat   ", "fax1.dat"},
-        TextRow{"  Fax1.Dat  ", "Fax1.Dat"}, TextRow{"a  b", "a  b"}, TextRow{"y", "y"},
-        TextRow{"A:", "A:"},
-        // A double quote inside the text is an ordinary character.
-        TextRow{"a\"b", "a\"b"}, TextRow{"ab\"", "ab\""},
-        // Quoted: up to the next quote, commas and blanks allowed inside.
-        TextRow{"\"a,b\"", "a,b"}, TextRow{"  \"x\"  ", "x"}, TextRow{"\"\"", ""},
-        TextRow{"\"  a  \"", "  a  "}, TextRow{"\"a\"\"", nullptr},
-        // No closing quote: up to the end of the line.
-        TextRow{"\"a,b", "a,b"}, TextRow{"\"ab  ", "ab  "}, TextRow{"\"", ""},
-        // Only blanks may follow the field.
-        TextRow{"a,b", nullptr}, TextRow{"a,", nullptr}, TextRow{",a", nullptr},
-        TextRow{",", nullptr}, TextRow{"  a , b", nullptr}, TextRow{"\"x\"y", nullptr},
-        TextRow{"\"x\" ,", nullptr}, TextRow{"\"x\" y", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Rules, TextFieldTable,
+                         ::testing::Values(
+                             // An empty line gives the empty text.
+                             TextRow{"", ""}, TextRow{"   ", ""},
+                             // Leading blanks are skipped, trailing blanks removed, case kept.
+                             TextRow{"FAX1.DAT", "FAX1.DAT"}, TextRow{"fax1.dat", "fax1.dat"},
+                             TextRow{"   fax1.dat", "fax1.dat"}, TextRow{"fax1.dat   ", "fax1.dat"},
+                             TextRow{"  Fax1.Dat  ", "Fax1.Dat"}, TextRow{"a  b", "a  b"},
+                             TextRow{"y", "y"}, TextRow{"A:", "A:"},
+                             // A double quote inside the text is an ordinary character.
+                             TextRow{"a\"b", "a\"b"}, TextRow{"ab\"", "ab\""},
+                             // Quoted: up to the next quote, commas and blanks allowed inside.
+                             TextRow{"\"a,b\"", "a,b"}, TextRow{"  \"x\"  ", "x"},
+                             TextRow{"\"\"", ""}, TextRow{"\"  a  \"", "  a  "},
+                             TextRow{"\"a\"\"", nullptr},
+                             // No closing quote: up to the end of the line.
+                             TextRow{"\"a,b", "a,b"}, TextRow{"\"ab  ", "ab  "}, TextRow{"\"", ""},
+                             // Only blanks may follow the field.
+                             TextRow{"a,b", nullptr}, TextRow{"a,", nullptr},
+                             TextRow{",a", nullptr}, TextRow{",", nullptr},
+                             TextRow{"  a , b", nullptr}, TextRow{"\"x\"y", nullptr},
+                             TextRow{"\"x\" ,", nullptr}, TextRow{"\"x\" y", nullptr}));
 
 // ---- Numeric answers ----
 
@@ -111,10 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         number("&H1F", 31), number("&h1f", 31), number("&HFF", 255), number("&O17", 15),
         number("&o17", 15), number("&17", 15), number("&H7FFF", 32767),
         // Anything else refuses the answer.
-        refused("abc"), refused("x3"), refused("3x"), refused("3 x"), refused("3,4"),
-        refused("3,"), refused(","), refused("+"), refused("-"), refused("."), refused("3%%"),
-        refused("3%4"), refused("&H1G"), refused("&8"), refused("&O9"), refused("1..2"),
-        refused("1E3E3"), refused("\"3\""), refused("3-"), refused("++3"),
+        refused("abc"), refused("x3"), refused("3x"), refused("3 x"), refused("3,4"), refused("3,"),
+        refused(","), refused("+"), refused("-"), refused("."), refused("3%%"), refused("3%4"),
+        refused("&H1G"), refused("&8"), refused("&O9"), refused("1..2"), refused("1E3E3"),
+        refused("\"3\""), refused("3-"), refused("++3"),
         // Too large for a single-precision number.
         overflow("1E40"), overflow("-1E40"), overflow("1D39"), overflow("4E38"),
         overflow("99999999999999999999999999999999999999999"), overflow("1E400")));

@@ -78,11 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         // One-character prefixes: A to Y in either case, and "@" for the current drive.
         disk("a:fax1.dat", 1, "fax1    dat"), disk("A:X", 1, "X          "),
         disk("B:X", 2, "X          "), disk("c:X", 3, "X          "),
-        disk("Y:X", 25, "X          "),
-        disk("y:X", 25, "X          "), disk("@:X", 0, "X          "),
-        disk("A:", 1, "           "),
-        bad("Z:FILE"), bad("z:FILE"), bad("1:FILE"), bad(":FILE"), bad("[:FILE"),
-        bad("`:FILE"), bad("?:FILE"), bad(" :FILE"),
+        disk("Y:X", 25, "X          "), disk("y:X", 25, "X          "),
+        disk("@:X", 0, "X          "), disk("A:", 1, "           "), bad("Z:FILE"), bad("z:FILE"),
+        bad("1:FILE"), bad(":FILE"), bad("[:FILE"), bad("`:FILE"), bad("?:FILE"), bad(" :FILE"),
         // Longer prefixes are device names, matched whole without regard to case.
         device("KYBD:", Device::Keyboard), device("kybd:", Device::Keyboard),
         device("KyBd:anything", Device::Keyboard), device("SCRN:", Device::Screen),
@@ -106,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         disk("SUB/FILE.DAT", 0, "SUB/FILEDAT"), disk("A:B:C", 1, "B:C        "),
         disk("*.*", 0, "*       *  "), disk("\xe9t\xe9", 0, "\xe9t\xe9        "),
         // Bad names.
-        bad(".DAT"), bad("."), bad(".."), bad("../FAX1.DAT"), bad("ABCDEFGHI.X"),
-        bad("ABC.DE.F"), bad("ABC.D.E"), bad("A:.DAT"), bad("FAX\x01.DAT"), bad("FAX1.DA\x1f"),
+        bad(".DAT"), bad("."), bad(".."), bad("../FAX1.DAT"), bad("ABCDEFGHI.X"), bad("ABC.DE.F"),
+        bad("ABC.D.E"), bad("A:.DAT"), bad("FAX\x01.DAT"), bad("FAX1.DA\x1f"),
         bad(std::string{"FA\0X", 4}), bad("FAX\t1")));
 
 TEST(FileName, PositionsBeyondTheEleventhAreIgnoredEvenWhenTheyWouldBeBad) {
@@ -174,18 +172,17 @@ TEST_P(OpenForReadingTable, OpensTheNamedFileOrFails) {
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenForReadingTable,
     ::testing::Values(
-        opens("FAX1.DAT", "FAX1.DAT"), opens("fax1.dat", "FAX1.DAT"),
-        opens("Fax1.Dat", "FAX1.DAT"), opens("ABCDEFGHIJK", "ABCDEFGH.IJK"),
-        opens("ABCDEFGHIJKXYZ", "ABCDEFGH.IJK"), opens("ABCDEFGH.IJK", "ABCDEFGH.IJK"),
-        opens("AB..C", "AB.C"), opens("AB.C", "AB.C"), opens("ABC", "ABC"),
-        opens("ABC.", "ABC"), opens("C:FAX1.DAT", "FAX1.DAT"), opens("@:FAX1.DAT", "FAX1.DAT"),
-        opens("c:x", "X"), opens("D:FAX1.DAT", "D:FAX1.DAT"), opens("d:fax1.dat", "D:FAX1.DAT"),
+        opens("FAX1.DAT", "FAX1.DAT"), opens("fax1.dat", "FAX1.DAT"), opens("Fax1.Dat", "FAX1.DAT"),
+        opens("ABCDEFGHIJK", "ABCDEFGH.IJK"), opens("ABCDEFGHIJKXYZ", "ABCDEFGH.IJK"),
+        opens("ABCDEFGH.IJK", "ABCDEFGH.IJK"), opens("AB..C", "AB.C"), opens("AB.C", "AB.C"),
+        opens("ABC", "ABC"), opens("ABC.", "ABC"), opens("C:FAX1.DAT", "FAX1.DAT"),
+        opens("@:FAX1.DAT", "FAX1.DAT"), opens("c:x", "X"), opens("D:FAX1.DAT", "D:FAX1.DAT"),
+        opens("d:fax1.dat", "D:FAX1.DAT"),
         // A blank before the "." and a fourth extension character change nothing.
         opens("FAX1 .DAT", "FAX1.DAT"), opens("FAX1.DATA", "FAX1.DAT"),
         // Not there: 53.
         fails("NOFILE.DAT", "File not found"), fails("FAX1", "File not found"),
-        fails("FAX1.DA", "File not found"),
-        fails(" FAX1.DAT", "File not found"),
+        fails("FAX1.DA", "File not found"), fails(" FAX1.DAT", "File not found"),
         fails("A:FAX1.DAT", "File not found"), fails("B:FAX1.DAT", "File not found"),
         fails("Y:FAX1.DAT", "File not found"), fails("D:ABC", "File not found"),
         // A subdirectory, a blank name part, a directory path: 53.

@@ -85,7 +85,9 @@ TEST_F(FileServiceTest, AFileOfExactly128BytesEndsRightAfterTheLastByte) {
 }
 
 TEST_F(FileServiceTest, NothingBehindACode26IsDelivered) {
-    openBytes("xy\x1a" "zzz");
+    openBytes(
+        "xy\x1a"
+        "zzz");
     EXPECT_EQ(readUntilEnd(), "xy");
     EXPECT_EQ(files().readChars(1, 3), "\x1a\x1a\x1a");
 }
@@ -299,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "File not found"},
         FailureRow{"a drive that does not exist", [](ViewerHarness& h) { open(h, "B:FAX1.DAT"); },
                    "File not found"},
-        FailureRow{"a bad name", [](ViewerHarness& h) { open(h, "ABC.DE.F"); },
-                   "Bad file number"},
+        FailureRow{"a bad name", [](ViewerHarness& h) { open(h, "ABC.DE.F"); }, "Bad file number"},
         FailureRow{"a bad prefix", [](ViewerHarness& h) { open(h, "Z:FAX1.DAT"); },
                    "Bad file number"},
         FailureRow{"long COM1 options",
@@ -334,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                        open(h, "FAX1.DAT");
                    },
                    "File already open"},
-        FailureRow{"a read of a number not open",
-                   [](ViewerHarness& h) { h.files.readChars(1, 1); }, "Bad file number"}));
+        FailureRow{"a read of a number not open", [](ViewerHarness& h) { h.files.readChars(1, 1); },
+                   "Bad file number"}));
 
 // A file that cannot be read for permission gives 72. The superuser may read
 // any file, so as the superuser the opening runs in a child process that has
@@ -345,10 +346,10 @@ TEST_F(FileServiceTest, AFileThatCannotBeReadForPermissionGivesDiskMediaError) {
     std::filesystem::permissions(harness.directory.path() / "LOCKED.DAT",
                                  std::filesystem::perms::none);
     // The child without rights must still be able to search the directory.
-    std::filesystem::permissions(harness.directory.path(),
-                                 std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        harness.directory.path(),
+        std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
     const pid_t child = ::fork();
@@ -378,8 +379,8 @@ TEST_F(FileServiceTest, AFileThatCannotBeReadForPermissionGivesDiskMediaError) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(std::regex_match(report,
-                                 std::regex("Disk Media Error at address [0-9A-F]{4}:[0-9A-F]{4}")))
+    EXPECT_TRUE(
+        std::regex_match(report, std::regex("Disk Media Error at address [0-9A-F]{4}:[0-9A-F]{4}")))
         << report;
 }
 
@@ -505,8 +506,9 @@ TEST_F(FileServiceTest, FailWithWritesTheReportOnTheRowBelowAndTwoLineBreaks) {
 
 TEST_F(FileServiceTest, AReportFromRowTwentyFourScrollsWithItsLineBreaks) {
     harness.console.moveCursor(24, 10);
-    const auto end = harness.runUntilEnd(
-        [&] { failWith(harness.console, FailureCode::DiskNotReady, LocationCode{0xAB, 0xCD}); });
+    const auto end = harness.runUntilEnd([&] {
+        failWith(harness.console, FailureCode::DiskNotReady, LocationCode{0xAB, 0xCD});
+    });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(harness.row(22), rowWith("Disk not Ready at address 00AB:00CD"));
     EXPECT_EQ(harness.row(23), rowWith(""));
@@ -604,8 +606,8 @@ namespace {
 // code, so each of its files needs a tag of its own.
 TEST(LocationCodeText, EveryViewerSourceFileHasATagOfItsOwn) {
     std::map<std::uint16_t, std::string> owners;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(VYNE_SOURCE_DIR) / "src/viewer")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(VYNE_SOURCE_DIR) / "src/viewer")) {
         if (entry.path().extension() != ".cpp") {
             continue;
         }

@@ -15,18 +15,10 @@ using Ms = std::chrono::milliseconds;
 
 const KeyDecoder::TimePoint kStart{};
 
-DecodedInput key(std::string text) {
-    return {InputKind::Key, std::move(text)};
-}
-DecodedInput key(char code) {
-    return key(std::string(1, code));
-}
-DecodedInput extended(std::uint8_t scanCode) {
-    return key(extendedKey(scanCode));
-}
-DecodedInput answer(std::string bytes) {
-    return {InputKind::Answer, std::move(bytes)};
-}
+DecodedInput key(std::string text) { return {InputKind::Key, std::move(text)}; }
+DecodedInput key(char code) { return key(std::string(1, code)); }
+DecodedInput extended(std::uint8_t scanCode) { return key(extendedKey(scanCode)); }
+DecodedInput answer(std::string bytes) { return {InputKind::Answer, std::move(bytes)}; }
 const DecodedInput kRefused{InputKind::Refused, {}};
 
 // Bytes as they come from the terminal, each chunk at its own time.
@@ -76,9 +68,7 @@ TEST_P(KeyDecoderCase, DecodesTheBytesIntoKeys) {
     EXPECT_EQ(decoded, GetParam().expected) << describe(decoded);
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
+std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     OrdinaryKeys, KeyDecoderCase,

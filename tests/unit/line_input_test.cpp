@@ -75,8 +75,7 @@ TEST_F(LineInputTest, TheCursorStandsAtTheEditPositionWhileWaiting) {
     keys().type("abc").press(kLeft).press(kLeft).type("\r");
     console().moveCursor(3, 1);
     console().readText("? ");
-    const std::vector<std::pair<int, int>> expected{{3, 3}, {3, 4}, {3, 5},
-                                                    {3, 6}, {3, 5}, {3, 4}};
+    const std::vector<std::pair<int, int>> expected{{3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 5}, {3, 4}};
     EXPECT_EQ(at, expected);
 }
 

@@ -129,8 +129,8 @@ TEST_F(MainLoopTest, AnyAnswerButYOrLowerYQuits) {
         bool another;
     };
     // The line input drops the blanks around " y ".
-    for (const Case& c : {Case{"n", false}, Case{"N", false}, Case{"", false},
-                          Case{"yes", false}, Case{" y ", true}, Case{"Y", true}}) {
+    for (const Case& c : {Case{"n", false}, Case{"N", false}, Case{"", false}, Case{"yes", false},
+                          Case{" y ", true}, Case{"Y", true}}) {
         ViewerHarness fresh;
         fresh.directory.write("A.DAT", "o0");
         fresh.keys.type("A.DAT\r\r").type(" ").type(c.answer + "\r");
@@ -138,10 +138,10 @@ TEST_F(MainLoopTest, AnyAnswerButYOrLowerYQuits) {
         fresh.keys.type("\r").press(textOf(kEscape));
         int helpPrompts = 0;
         fresh.keys.onWait([&] {
-            helpPrompts += fresh.row(25) == rowWith("Type <Esc> to exit, or <Return> to continue...");
+            helpPrompts +=
+                fresh.row(25) == rowWith("Type <Esc> to exit, or <Return> to continue...");
         });
-        const auto end =
-            fresh.runUntilEnd([&] { MainLoop(fresh.console, fresh.files).run(); });
+        const auto end = fresh.runUntilEnd([&] { MainLoop(fresh.console, fresh.files).run(); });
         ASSERT_TRUE(end.has_value()) << c.answer;
         EXPECT_EQ(end->kind(), EndKind::Normal) << c.answer;
         EXPECT_EQ(helpPrompts, c.another ? 1 : 0) << c.answer;
@@ -159,7 +159,8 @@ TEST_F(MainLoopTest, AMissingFileIsReportedOnRowTwoOfTheGraphicsScreen) {
     EXPECT_EQ(end->exitStatus(), 1);
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     const std::string row2 = harness.row(2);
-    EXPECT_TRUE(std::regex_match(row2, std::regex("File not found at address [0-9A-F]{4}:[0-9A-F]{4} +")))
+    EXPECT_TRUE(
+        std::regex_match(row2, std::regex("File not found at address [0-9A-F]{4}:[0-9A-F]{4} +")))
         << row2;
     EXPECT_EQ(end->report(), row2.substr(0, 35));
     EXPECT_EQ(harness.screen().cursorRow, 4);
@@ -200,8 +201,7 @@ TEST_F(MainLoopTest, EscAtTheHelpPromptQuitsWithoutAListing) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), EndKind::Normal);
     ASSERT_EQ(snapshots.size(), 2U);
-    EXPECT_EQ(snapshots[1].rowText(25),
-              rowWith("Type <Esc> to exit, or <Return> to continue..."));
+    EXPECT_EQ(snapshots[1].rowText(25), rowWith("Type <Esc> to exit, or <Return> to continue..."));
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(snapshots[1].rowText(row), rowWith("")) << "row " << row;
     }

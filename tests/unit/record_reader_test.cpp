@@ -118,7 +118,9 @@ TEST(RecordReader, TheEndTestConsumesNothing) {
 }
 
 TEST(RecordReader, ReadingPastTheEndGivesCode26ForEverWithoutFailure) {
-    RecordReader reader = readerOf("ab\x1a" "cd");
+    RecordReader reader = readerOf(
+        "ab\x1a"
+        "cd");
     std::string got;
     for (int i = 0; i < 6; ++i) {
         got += static_cast<char>(reader.read());
@@ -142,7 +144,10 @@ TEST(RecordReader, EveryByteValueButCode26ComesThroughUnchanged) {
 // ---- Code 26 ----
 
 TEST(RecordReader, NothingBehindACode26InTheFirstRecordIsDelivered) {
-    RecordReader reader = readerOf("abc\x1a" "def" + filler(1000));
+    RecordReader reader = readerOf(
+        "abc\x1a"
+        "def" +
+        filler(1000));
     EXPECT_EQ(deliveredBeforeEnd(reader), "abc");
     for (int i = 0; i < 300; ++i) {
         EXPECT_EQ(reader.read(), 26);
@@ -151,7 +156,9 @@ TEST(RecordReader, NothingBehindACode26InTheFirstRecordIsDelivered) {
 }
 
 TEST(RecordReader, ACode26AsTheFirstByteEndsTheDataAtOnce) {
-    RecordReader reader = readerOf("\x1a" "abc");
+    RecordReader reader = readerOf(
+        "\x1a"
+        "abc");
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.read(), 26);
     EXPECT_EQ(reader.read(), 26);
@@ -206,12 +213,15 @@ TEST(RecordReader, TwoCharactersLeftBeforeTheEndReadAsFourGiveTwoCode26) {
 
 TEST(RecordReader, ASourceGivingOneToSevenBytesPerCallGivesTheSameStream) {
     const std::vector<std::size_t> pieces{1, 2, 3, 4, 5, 6, 7};
-    std::vector<std::string> files{"", "a", "abc", filler(127), filler(128), filler(129),
-                                   filler(65535), filler(65536), filler(65537), filler(140000)};
+    std::vector<std::string> files{
+        "",          "a",           "abc",         filler(127),   filler(128),
+        filler(129), filler(65535), filler(65536), filler(65537), filler(140000)};
     std::string stopped = filler(70000);
     stopped[66000] = kEnd;
     files.push_back(stopped);
-    files.push_back("ab\x1a" "cd");
+    files.push_back(
+        "ab\x1a"
+        "cd");
     for (const std::string& file : files) {
         RecordReader whole = readerOf(file);
         RecordReader shortReads = readerOf(file, pieces);

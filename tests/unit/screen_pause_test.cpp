@@ -35,8 +35,12 @@ TEST_F(ScreenPauseTest, ShowsTheScreenNumberOnTheBottomRow) {
 }
 
 TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
-    const Key keys[] = {"a", textOf(kReturn), " ", extendedKey(host::scan::kLeft),
-                        extendedKey(host::scan::kF1), textOf(kCtrlC)};
+    const Key keys[] = {"a",
+                        textOf(kReturn),
+                        " ",
+                        extendedKey(host::scan::kLeft),
+                        extendedKey(host::scan::kF1),
+                        textOf(kCtrlC)};
     for (const Key& key : keys) {
         state.screenNumber = 7;
         state.columnCount = 5;

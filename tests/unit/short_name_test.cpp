@@ -36,9 +36,7 @@ TEST_P(ParseShortNameTable, AcceptsOnlyValidDosNames) {
 ParseCase valid(std::string hostName, std::string base, std::string extension) {
     return {std::move(hostName), true, {std::move(base), std::move(extension)}};
 }
-ParseCase invalid(std::string hostName) {
-    return {std::move(hostName), false, {}};
-}
+ParseCase invalid(std::string hostName) { return {std::move(hostName), false, {}}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ParseShortNameTable,

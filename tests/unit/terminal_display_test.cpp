@@ -8,9 +8,12 @@
 #include <memory>
 
 #include "host/font8x8.h"
+#include "support/glyph_drawing.h"
 
 namespace vyne::host {
 namespace {
+
+using testing::drawGlyph;
 
 constexpr std::string_view kErased{"<erased>"};
 constexpr std::string_view kDrawn{"<drawn>"};
@@ -66,15 +69,6 @@ protected:
         display.present(screen);
     }
 };
-
-void drawGlyph(ScreenModel& screen, int row, int column, std::uint8_t code) {
-    screen.cell(row, column) = code;
-    const Glyph& glyph = glyphFor(code);
-    for (int line = 0; line < kGlyphSize; ++line) {
-        screen.page.row((row - 1) * kGlyphSize + line)[column - 1] =
-            glyph[static_cast<std::size_t>(line)];
-    }
-}
 
 TEST_F(PixelDisplay, FirstGraphicsScreenDrawsTheWholeGridFromItsCorner) {
     present(graphics());

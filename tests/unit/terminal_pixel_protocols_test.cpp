@@ -33,9 +33,7 @@ struct PageCase {
     GraphicsPage (*make)();
 };
 
-GraphicsPage blankPage() {
-    return {};
-}
+GraphicsPage blankPage() { return {}; }
 
 GraphicsPage fullPage() {
     GraphicsPage page;

@@ -8,9 +8,12 @@
 #include "host/font8x8.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/text_renderer.h"
+#include "support/glyph_drawing.h"
 
 namespace vyne::host {
 namespace {
+
+using testing::drawGlyph;
 
 using Cell = std::pair<int, int>;  // row, column
 
@@ -185,15 +188,6 @@ protected:
         return TerminalWrites(out);
     }
 };
-
-void drawGlyph(ScreenModel& screen, int row, int column, std::uint8_t code) {
-    screen.cell(row, column) = code;
-    const Glyph& glyph = glyphFor(code);
-    for (int line = 0; line < kGlyphSize; ++line) {
-        screen.page.row((row - 1) * kGlyphSize + line)[column - 1] =
-            glyph[static_cast<std::size_t>(line)];
-    }
-}
 
 TEST_F(CharacterDisplay, TextModeRewritesOnlyTheTypedCell) {
     ScreenModel screen;

@@ -10,9 +10,7 @@ constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kPad = '=';
 
-char digit(std::uint32_t group, int shift) {
-    return kAlphabet[(group >> shift) & 0x3FU];
-}
+char digit(std::uint32_t group, int shift) { return kAlphabet[(group >> shift) & 0x3FU]; }
 
 }  // namespace
 

@@ -40,8 +40,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<PixelProtocol> makeItermProtocol() {
-    return std::make_unique<ItermProtocol>();
-}
+std::unique_ptr<PixelProtocol> makeItermProtocol() { return std::make_unique<ItermProtocol>(); }
 
 }  // namespace vyne::host

@@ -30,21 +30,11 @@ constexpr std::size_t kMaxSequence = 256;
 constexpr std::string_view kSs3Prefix{"\x1bO"};
 constexpr std::string_view kCsiPrefix{"\x1b["};
 
-bool isControl(unsigned char byte) {
-    return byte < 0x20 || byte == kDel;
-}
-bool isParameter(unsigned char byte) {
-    return byte >= 0x30 && byte <= 0x3f;
-}
-bool isIntermediate(unsigned char byte) {
-    return byte >= 0x20 && byte <= 0x2f;
-}
-bool isFinal(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0x7e;
-}
-bool isPrintableAscii(unsigned char byte) {
-    return byte >= 0x20 && byte < kDel;
-}
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == kDel; }
+bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
+bool isIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
+bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < kDel; }
 
 bool isAnswer(std::string_view sequence) {
     if (!sequence.starts_with(kCsiPrefix)) {
@@ -336,12 +326,8 @@ void KeyDecoder::character(char32_t character) {
     }
 }
 
-void KeyDecoder::emitKey(Key key) {
-    out_.push_back({InputKind::Key, std::move(key)});
-}
+void KeyDecoder::emitKey(Key key) { out_.push_back({InputKind::Key, std::move(key)}); }
 
-void KeyDecoder::emitRefused() {
-    out_.push_back({InputKind::Refused, {}});
-}
+void KeyDecoder::emitRefused() { out_.push_back({InputKind::Refused, {}}); }
 
 }  // namespace vyne::host

@@ -13,12 +13,8 @@ struct KeyCode {
     std::uint8_t code;
 };
 
-constexpr KeyCode character(char code) {
-    return {false, static_cast<std::uint8_t>(code)};
-}
-constexpr KeyCode extended(std::uint8_t scanCode) {
-    return {true, scanCode};
-}
+constexpr KeyCode character(char code) { return {false, static_cast<std::uint8_t>(code)}; }
+constexpr KeyCode extended(std::uint8_t scanCode) { return {true, scanCode}; }
 
 struct KeySequence {
     std::string_view bytes;
@@ -97,9 +93,7 @@ constexpr std::array kSequences{
 };
 // clang-format on
 
-Key keyOf(KeyCode code) {
-    return code.extended ? extendedKey(code.code) : textOf(code.code);
-}
+Key keyOf(KeyCode code) { return code.extended ? extendedKey(code.code) : textOf(code.code); }
 
 }  // namespace
 

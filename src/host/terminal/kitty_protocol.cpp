@@ -108,8 +108,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PixelProtocol> makeKittyProtocol() {
-    return std::make_unique<KittyProtocol>();
-}
+std::unique_ptr<PixelProtocol> makeKittyProtocol() { return std::make_unique<KittyProtocol>(); }
 
 }  // namespace vyne::host

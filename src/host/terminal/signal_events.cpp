@@ -66,9 +66,7 @@ SignalEvents::~SignalEvents() {
     }
 }
 
-int SignalEvents::wakeFd() const {
-    return wakePipe[0];
-}
+int SignalEvents::wakeFd() const { return wakePipe[0]; }
 
 void SignalEvents::drainWakeups() {
     std::array<char, 64> bytes{};
@@ -76,20 +74,12 @@ void SignalEvents::drainWakeups() {
     }
 }
 
-bool SignalEvents::breakRaised() const {
-    return breakFlag != 0;
-}
+bool SignalEvents::breakRaised() const { return breakFlag != 0; }
 
-bool SignalEvents::takeBreak() {
-    return breakFlag.exchange(0) != 0;
-}
+bool SignalEvents::takeBreak() { return breakFlag.exchange(0) != 0; }
 
-void SignalEvents::raiseBreak() {
-    breakFlag = 1;
-}
+void SignalEvents::raiseBreak() { breakFlag = 1; }
 
-bool SignalEvents::takeResize() {
-    return resizeFlag.exchange(0) != 0;
-}
+bool SignalEvents::takeResize() { return resizeFlag.exchange(0) != 0; }
 
 }  // namespace vyne::host

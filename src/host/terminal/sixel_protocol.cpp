@@ -64,9 +64,7 @@ void appendRun(std::string& out, char sixel, int count) {
     }
 }
 
-char sixelChar(unsigned bits) {
-    return static_cast<char>(kEmpty + bits);
-}
+char sixelChar(unsigned bits) { return static_cast<char>(kEmpty + bits); }
 
 int digitCount(int count) {
     int digits = 1;
@@ -204,8 +202,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<PixelProtocol> makeSixelProtocol() {
-    return std::make_unique<SixelProtocol>();
-}
+std::unique_ptr<PixelProtocol> makeSixelProtocol() { return std::make_unique<SixelProtocol>(); }
 
 }  // namespace vyne::host

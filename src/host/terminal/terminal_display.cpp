@@ -141,9 +141,7 @@ std::string TerminalDisplay::withCursor(const ScreenModel& screen, std::string c
     return out;
 }
 
-void TerminalDisplay::beep() {
-    output_(kBell);
-}
+void TerminalDisplay::beep() { output_(kBell); }
 
 void TerminalDisplay::resize(WindowSize size) {
     if (const std::string erase = erasePixels(); !erase.empty()) {

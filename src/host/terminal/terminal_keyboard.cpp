@@ -49,9 +49,7 @@ Key TerminalKeyboard::wait() {
     }
 }
 
-bool TerminalKeyboard::takeBreak() {
-    return signals_.takeBreak();
-}
+bool TerminalKeyboard::takeBreak() { return signals_.takeBreak(); }
 
 int TerminalKeyboard::timeoutMs() const {
     const std::optional<KeyDecoder::TimePoint> deadline = decoder_.deadline();

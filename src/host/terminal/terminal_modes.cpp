@@ -10,9 +10,7 @@ namespace vyne::host {
 TerminalModes::TerminalModes(int inputFd, int outputFd, SignalRestore& emergency)
     : input_(inputFd), output_(outputFd), emergency_(emergency) {}
 
-TerminalModes::~TerminalModes() {
-    restore();
-}
+TerminalModes::~TerminalModes() { restore(); }
 
 void TerminalModes::enterRawMode() {
     termios saved{};

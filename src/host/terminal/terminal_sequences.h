@@ -23,6 +23,4 @@ std::string_view colours(CellStyle style);
 // Asks the terminal to resize its window to rows x columns of text.
 std::string resizeWindow(int rows, int columns);
 
-void appendUtf8(std::string& out, char32_t character);
-
 }  // namespace vyne::host

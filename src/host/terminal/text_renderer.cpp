@@ -2,6 +2,7 @@
 
 #include "host/cp437_unicode.h"
 #include "host/terminal/terminal_sequences.h"
+#include "host/utf8_encoding.h"
 
 namespace vyne::host {
 

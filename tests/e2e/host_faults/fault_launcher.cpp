@@ -2,6 +2,11 @@
 // preloaded, and as the unprivileged user and group 65534 when started as
 // root, so that file permissions hold. The process stays the same one, so
 // signals and the exit status are vyne's own.
+//
+// The build tree may lie where that user may not go (a checkout in a
+// private directory), so both files are opened before root is dropped and
+// reached through their descriptors from then on.
+#include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -29,9 +34,22 @@ bool dropRoot() {
            ::geteuid() == kNobody;
 }
 
+// A path through which the process reaches an open file whatever the
+// directories above it allow.
+std::string pathOfDescriptor(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 }  // namespace
 
 int main(int /*argc*/, char* argv[]) {
+    const int binary = ::open(VYNE_REAL_BINARY, O_RDONLY | O_CLOEXEC);
+    // Left open across the exec: the dynamic loader opens it by that path.
+    const int shim = ::open(VYNE_READ_FAULT_SHIM, O_RDONLY);
+    if (binary < 0 || shim < 0) {
+        std::perror("fault launcher: cannot open vyne or the read-fault library");
+        return kCannotStart;
+    }
     if (!dropRoot()) {
         std::perror("fault launcher: cannot drop root");
         return kCannotStart;
@@ -50,7 +68,7 @@ int main(int /*argc*/, char* argv[]) {
         }
         variables.emplace_back(entry);
     }
-    variables.push_back(std::string{"LD_PRELOAD="} + VYNE_READ_FAULT_SHIM);
+    variables.push_back("LD_PRELOAD=" + pathOfDescriptor(shim));
     variables.push_back("ASAN_OPTIONS=" + asanOptions);
     std::vector<char*> environment;
     for (std::string& variable : variables) {
@@ -58,9 +76,9 @@ int main(int /*argc*/, char* argv[]) {
     }
     environment.push_back(nullptr);
 
-    std::string binary = VYNE_REAL_BINARY;
-    argv[0] = binary.data();
-    ::execve(binary.c_str(), argv, environment.data());
+    std::string name = VYNE_REAL_BINARY;
+    argv[0] = name.data();
+    ::fexecve(binary, argv, environment.data());
     std::perror("fault launcher: cannot start vyne");
     return kCannotStart;
 }

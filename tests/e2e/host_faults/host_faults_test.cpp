@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDiskMediaError{"Disk Media Error"};
 constexpr int kReportRow = 2;  // below the cursor at row 1 of a cleared screen
 
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
-}
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 const ReadFault& faultNamed(std::string_view name) {
     return *std::find_if(kReadFaults.begin(), kReadFaults.end(),
