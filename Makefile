@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 SANITIZE_BUILD ?= build-sanitize
 PREFIX     ?= /usr/local
 
-.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench clean
+.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench lint clean
 
 all: build
 
@@ -44,6 +44,16 @@ samples: build
 # Each fuzz target for FUZZ_SECONDS (default 60).
 fuzz:
 	@fuzz/run
+
+# clang-format's verdict on every source file and clang-tidy's on the
+# program's own sources; fails on any finding.
+lint: configure
+	@scripts/bootstrap scripts/lint-packages.txt
+	@clang-format-14 --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	@run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet "$$PWD/src/" >$(BUILD)/clang-tidy.log 2>&1; \
+		if grep -qE '(warning|error): ' $(BUILD)/clang-tidy.log; then \
+			grep -A3 -E '(warning|error): ' $(BUILD)/clang-tidy.log; exit 1; fi
+	@echo "lint: clean"
 
 # The benchmark table; see bench/README.md.
 bench:

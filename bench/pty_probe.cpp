@@ -1,5 +1,6 @@
 // Starts the viewer in a pseudo-terminal and measures what a user feels:
 //   pty_probe VYNE DIR answer|silent
+//   pty_probe VYNE DIR stream NAME
 // answer: the probe answers the terminal queries (device attributes, cell
 // size) as a plain terminal would; silent: it answers nothing.
 // Prints, one per line: the milliseconds from the start to the banner being
@@ -8,6 +9,10 @@
 // then the bytes the viewer sent for one character typed at the file
 // prompt on the text screen and on the graphics screen, then its peak
 // resident memory in KiB.
+// stream: the viewer shows the file NAME of DIR from its first byte to its
+// last without a pause (one band, clipped at the page's edge, never ends
+// a screen); prints the seconds that took, then the viewer's peak resident
+// memory in KiB.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -129,12 +134,13 @@ struct Child {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: pty_probe VYNE DIR answer|silent\n");
+    const bool streaming = argc == 5 && std::strcmp(argv[3], "stream") == 0;
+    if (argc != 4 && !streaming) {
+        std::fprintf(stderr, "usage: pty_probe VYNE DIR answer|silent|stream NAME\n");
         return 2;
     }
     Child child;
-    child.answer = std::strcmp(argv[3], "answer") == 0;
+    child.answer = std::strcmp(argv[3], "silent") != 0;
     winsize size{};
     size.ws_row = 30;
     size.ws_col = 100;
@@ -158,6 +164,23 @@ int main(int argc, char** argv) {
     }
     const double bannerMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     child.pump(300);
+    if (streaming) {
+        constexpr int kStreamTimeoutMs = 600'000;
+        child.send(std::string(argv[4]) + "\r\r");
+        const auto streamStart = Clock::now();
+        if (!child.waitFor("another file", kStreamTimeoutMs)) {
+            std::fprintf(stderr, "pty_probe: the end prompt never came\n");
+            kill(child.pid, SIGKILL);
+            return 1;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - streamStart).count();
+        child.send("n\r");
+        int status = 0;
+        rusage usage{};
+        wait4(child.pid, &status, 0, &usage);
+        std::printf("%.2f\n%ld\n", seconds, usage.ru_maxrss);
+        return 0;
+    }
 
     const double atPrompt = child.idleCpuMs(5);
     const std::size_t textKey = child.bytesForKey("x");

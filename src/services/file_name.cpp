@@ -90,13 +90,11 @@ ParsedFileName parseFileName(const Text& name) {
     std::string positions;
     for (std::size_t i = 0; i < proper.size() && positions.size() < kAllPositions; ++i) {
         const char c = proper[i];
-        if (static_cast<unsigned char>(c) < 32) {
+        if (static_cast<unsigned char>(c) < 32 || (c == kDot && i == 0)) {
             return kBadName;
         }
         if (c != kDot) {
             positions += c;
-        } else if (i == 0) {
-            return kBadName;
         } else if (positions.size() < kBasePositions) {
             positions.resize(kBasePositions, kBlank);
         } else if (positions.size() != kBasePositions) {

@@ -64,7 +64,7 @@ void TerminalDisplay::present(const ScreenModel& screen) {
         content += drawSymbols(screen);
     }
     shownMode_ = screen.mode;
-    output_(withCursor(screen, std::move(content)));
+    output_(withCursor(screen, content));
 }
 
 std::string TerminalDisplay::drawText(const ScreenModel& screen) {
@@ -114,7 +114,7 @@ std::string TerminalDisplay::drawSymbols(const ScreenModel& screen) {
     return text_.render(symbolGrid_);
 }
 
-std::string TerminalDisplay::withCursor(const ScreenModel& screen, std::string content) {
+std::string TerminalDisplay::withCursor(const ScreenModel& screen, const std::string& content) {
     std::string out;
     const bool written = !content.empty();
     // Hidden while cells are written, so that it does not run across them.

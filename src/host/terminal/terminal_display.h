@@ -49,7 +49,7 @@ private:
     std::string drawText(const ScreenModel& screen);
     std::string drawPixels(const ScreenModel& screen);
     std::string drawSymbols(const ScreenModel& screen);
-    std::string withCursor(const ScreenModel& screen, std::string content);
+    std::string withCursor(const ScreenModel& screen, const std::string& content);
     std::string erasePixels();
     void showNotice();
     void forgetShown();
