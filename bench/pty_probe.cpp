@@ -22,6 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,15 +166,25 @@ int main(int argc, char** argv) {
     const double bannerMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     child.pump(300);
     if (streaming) {
-        constexpr int kStreamTimeoutMs = 600'000;
+        constexpr int kStreamTimeoutMs = 600000;
         child.send(std::string(argv[4]) + "\r\r");
         const auto streamStart = Clock::now();
-        if (!child.waitFor("another file", kStreamTimeoutMs)) {
-            std::fprintf(stderr, "pty_probe: the end prompt never came\n");
+        // The end of the file brings the pause of its only screen.
+        if (!child.waitFor("Screen", kStreamTimeoutMs)) {
+            std::fprintf(stderr, "pty_probe: the screen pause never came; last written: %s\n",
+                         child.output.substr(child.output.size() - std::min<std::size_t>(
+                                                                      child.output.size(), 200))
+                             .c_str());
             kill(child.pid, SIGKILL);
             return 1;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - streamStart).count();
+        child.send(" ");
+        if (!child.waitFor("End [", kStreamTimeoutMs)) {
+            std::fprintf(stderr, "pty_probe: the end prompt never came\n");
+            kill(child.pid, SIGKILL);
+            return 1;
+        }
         child.send("n\r");
         int status = 0;
         rusage usage{};
