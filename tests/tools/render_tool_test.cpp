@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/page_pixels.h"
+#include "support/repeated_text.h"
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
 #include "tools/tool_process.h"
@@ -14,14 +15,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
 const std::string kEnd = "\x1a";  // Ctrl-Z: nothing behind it is read
-
-std::string repeat(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
 
 // Pixels of a whole column of a band.
 PixelSet fullColumn(int x, int bandTop) { return columnPixels(x, bandTop, {0, 1, 2, 3, 4, 5}); }

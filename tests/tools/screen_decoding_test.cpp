@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/disk_fault.h"
+#include "support/repeated_text.h"
 #include "tools/fax_input.h"
 #include "tools/tool_failure.h"
 
@@ -39,13 +40,7 @@ public:
     int screens = 0;
 };
 
-std::string repeat(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
+using testing::repeat;
 
 // 64 band changes fill two screens within four whole records; the fault
 // strikes the fifth record, before the end of the file.

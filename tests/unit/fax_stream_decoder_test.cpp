@@ -8,6 +8,7 @@
 #include "host/byte_source.h"
 #include "services/record_reader.h"
 #include "support/page_pixels.h"
+#include "support/repeated_text.h"
 
 namespace vyne {
 namespace {
@@ -111,13 +112,7 @@ Decoded decode(const std::string& bytes, float format = 1.0F,
     return single;
 }
 
-std::string repeat(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
+using testing::repeat;
 
 const std::string kBandChange = "Kc1234";
 

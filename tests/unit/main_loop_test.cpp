@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/page_pixels.h"
+#include "support/repeated_text.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -21,13 +22,7 @@ using testing::ViewerHarness;
 
 constexpr int kPictureRows = 192;
 
-std::string repeat(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
+using testing::repeat;
 
 // Two screens: "oo" and 31 band changes, then the 32nd band change fills
 // the screen; the second screen holds the selector column and a "?".
@@ -64,6 +59,9 @@ TEST_F(MainLoopTest, ShowsAFileScreenByScreenThenAnotherThenQuits) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), EndKind::Normal);
     EXPECT_EQ(end->exitStatus(), 0);
+    // One wait a key: 9 for the first name, 1 at the format prompt, 2 at the
+    // pauses, 2 for "y", 9 for the second name, 2 for "2", 1 at its pause and
+    // 2 for "n".
     ASSERT_EQ(snapshots.size(), 28U);
 
     const ScreenModel& filePrompt = snapshots[0];
