@@ -105,6 +105,11 @@ struct EndingAt {
     Place place;
 };
 
+// Names the case in test listings.
+void PrintTo(const EndingAt& c, std::ostream* out) {
+    *out << std::string(sigabbrev_np(c.signal)) + nameOf(c.place);
+}
+
 class EndingSignalAt : public ::testing::TestWithParam<EndingAt> {};
 
 TEST_P(EndingSignalAt, RestoresTheTerminalAndEndsByThatSignal) {
@@ -141,6 +146,9 @@ struct BreakAt {
     int breakRow;         // where "*Break*" stands once both line breaks are made
     std::string lastRow;  // what row 25 keeps
 };
+
+// Names the case in test listings.
+void PrintTo(const BreakAt& c, std::ostream* out) { *out << nameOf(c.place); }
 
 class InterruptAtALinePrompt : public ::testing::TestWithParam<BreakAt> {};
 

@@ -55,6 +55,9 @@ std::string readWaiting(int fd) {
     return readAll(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
 }
 
+// Names the case in test listings.
+void PrintTo(const Streams& c, std::ostream* out) { *out << c.name; }
+
 class StandardStreams : public ::testing::TestWithParam<Streams> {
 protected:
     void SetUp() override {

@@ -191,6 +191,9 @@ struct FailureCase {
     std::string message;
 };
 
+// Names the case in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class EncodeFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(EncodeFailure, ReportsAndLeavesNoOutput) {

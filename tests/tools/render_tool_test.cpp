@@ -53,6 +53,9 @@ struct ScreenCase {
     PixelSet expected;
 };
 
+// Names the case in test listings.
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
 class OneScreen : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(OneScreen, DrawsWhatTheViewerDraws) {
@@ -217,6 +220,9 @@ struct FailureCase {
     int status;
     std::string message;  // the one line on standard error, after "vyne-render: "
 };
+
+// Names the case in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class RenderFailure : public ::testing::TestWithParam<FailureCase> {};
 
