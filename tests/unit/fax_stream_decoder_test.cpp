@@ -248,6 +248,22 @@ TEST(FaxStreamDecoder, TheThirtyThirdBandBringsTheScreenPause) {
     EXPECT_EQ(result.state.bandTop, 0);
 }
 
+TEST(FaxStreamDecoder, ABandChangeCutShortThatFillsTheScreenPausesThenDrawsItsSelector) {
+    const Decoded result = decode(repeat(kBandChange, 31) + "oKc");
+
+    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
+    ASSERT_EQ(result.surface.fullScreens.size(), 1U);
+    PixelSet expectedFull = columnPixels(1, 186, {0, 1, 2, 3, 4, 5});
+    for (int band = 1; band < 32; ++band) {
+        expectedFull.merge(columnPixels(0, band * 6, {0, 4, 5}));
+    }
+    EXPECT_EQ(setPixels(result.surface.fullScreens[0]), expectedFull);
+    EXPECT_EQ(result.pixels, columnPixels(0, 0, {0, 4, 5}));
+    EXPECT_EQ(result.state.bandTop, 0);
+    EXPECT_EQ(result.state.column, 1);
+    EXPECT_EQ(result.state.screenNumber, 2);
+}
+
 TEST(FaxStreamDecoder, AbandoningAtThePauseStopsAtOnceWithoutClearing) {
     BytesStream stream{repeat(kBandChange, 32) + "o0"};
     RecordingSurface surface;
@@ -350,6 +366,21 @@ TEST(FaxStreamDecoder, DrawsTheNulFillOfTheLastRecordButItsLastNul) {
 TEST(FaxStreamDecoder, StopsBeforeTheCharacterInFrontOfCtrlZ) {
     EXPECT_TRUE(decodeFile("o\x1ao").empty());
     EXPECT_EQ(decodeFile("oo\x1aoooo"), columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
+}
+
+TEST(FaxStreamDecoder, ABandChangeAcrossTheReadersChunksIsOneSequence) {
+    // Clipped blank columns up to the band change, placed so that it
+    // straddles the first 64 KiB the reader takes; whole records, so no NUL
+    // fill.
+    constexpr std::size_t kChunk = std::size_t{64} << 10;
+    constexpr std::size_t kRecord = 128;
+    const PixelSet expected =
+        unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})});
+    for (std::size_t bandChangeAt = kChunk - 6; bandChangeAt <= kChunk; ++bandChangeAt) {
+        std::string bytes = std::string(bandChangeAt, '0') + kBandChange + "o";
+        bytes.resize((bytes.size() / kRecord + 1) * kRecord, '0');
+        EXPECT_EQ(decodeFile(bytes), expected) << "band change at " << bandChangeAt;
+    }
 }
 
 }  // namespace
