@@ -50,8 +50,8 @@ Drives::Opened Drives::open(int drive, std::string_view typedBase,
         switch (result) {
             case HostFile::OpenResult::Opened:
                 return {Lookup::Opened, std::move(file)};
-            case HostFile::OpenResult::Denied:
-                return {Lookup::Denied, nullptr};
+            case HostFile::OpenResult::Unreadable:
+                return {Lookup::Unreadable, nullptr};
             case HostFile::OpenResult::NotFound:
             case HostFile::OpenResult::NotOrdinary:
                 return {Lookup::NotFound, nullptr};

@@ -34,7 +34,7 @@ public:
     // directory cannot be opened (NotReady) or read (MediaError).
     std::optional<std::vector<ShortName>> shortNames(int drive) const;
 
-    enum class Lookup { Opened, NoSuchDrive, NotFound, Denied };
+    enum class Lookup { Opened, NoSuchDrive, NotFound, Unreadable };
     struct Opened {
         Lookup outcome = Lookup::NotFound;
         std::unique_ptr<HostFile> file;

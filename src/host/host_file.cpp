@@ -10,6 +10,10 @@
 
 namespace vyne::host {
 
+HostFile::OpenResult HostFile::failedOpen(int error) {
+    return error == ENOENT || error == ENOTDIR ? OpenResult::NotFound : OpenResult::Unreadable;
+}
+
 std::unique_ptr<HostFile> HostFile::open(int directoryDescriptor, const std::string& name,
                                          OpenResult& result) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared below
@@ -17,7 +21,7 @@ std::unique_ptr<HostFile> HostFile::open(int directoryDescriptor, const std::str
     const int descriptor =
         ::openat(directoryDescriptor, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
-        result = (errno == EACCES || errno == EPERM) ? OpenResult::Denied : OpenResult::NotFound;
+        result = failedOpen(errno);
         return nullptr;
     }
     struct stat status {};

@@ -14,13 +14,18 @@ public:
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
-    enum class OpenResult { Opened, NotFound, NotOrdinary, Denied };
+    // Unreadable: the name is there but opening it failed (no permission,
+    // a disk fault, no descriptor left); errno tells which.
+    enum class OpenResult { Opened, NotFound, NotOrdinary, Unreadable };
 
     // Opens name inside the directory open as directoryDescriptor, or a path
     // when directoryDescriptor is AT_FDCWD. Only regular files open (a link
     // to one does); FIFOs and devices are refused without blocking.
     static std::unique_ptr<HostFile> open(int directoryDescriptor, const std::string& name,
                                           OpenResult& result);
+    // What a failed open with this errno means: the name gone, or a file
+    // there that cannot be read.
+    static OpenResult failedOpen(int error);
 
     std::size_t read(std::uint8_t* buffer, std::size_t size) override;
     std::uint64_t sizeHint() const override { return size_; }

@@ -1,7 +1,6 @@
 #include "services/field_rules.h"
 
 #include <cctype>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -148,11 +147,9 @@ NumberField readNumberField(const Text& line) {
         return FieldRefused{};
     }
 
-    const double value = std::strtod(normal.c_str(), nullptr);
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
-        return FieldOverflow{};
-    }
-    const auto single = static_cast<float>(value);
+    // Rounded once, straight to single precision: a value that rounds to
+    // the largest single is still one.
+    const float single = std::strtof(normal.c_str(), nullptr);
     if (std::isinf(single)) {
         return FieldOverflow{};
     }

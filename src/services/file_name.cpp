@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vyne {
@@ -48,6 +50,27 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 const BadFileName kBadName{FailureCode::BadFileNumber};
 
+// The name proper fitted into the eleven positions of name part and
+// extension, or nothing for a bad name.
+std::optional<std::string> fittedPositions(std::string_view proper) {
+    std::string positions;
+    for (std::size_t i = 0; i < proper.size() && positions.size() < kAllPositions; ++i) {
+        const char c = proper[i];
+        if (static_cast<unsigned char>(c) < 32 || (c == kDot && i == 0)) {
+            return std::nullopt;
+        }
+        if (c != kDot) {
+            positions += c;
+        } else if (positions.size() < kBasePositions) {
+            positions.resize(kBasePositions, kBlank);
+        } else if (positions.size() != kBasePositions) {
+            return std::nullopt;
+        }
+    }
+    positions.resize(kAllPositions, kBlank);
+    return positions;
+}
+
 }  // namespace
 
 ParsedFileName parseFileName(const Text& name) {
@@ -81,29 +104,23 @@ ParsedFileName parseFileName(const Text& name) {
                 if (serial && proper.size() > kLongestSerialOptions) {
                     return BadFileName{FailureCode::BadFileName};
                 }
+                // A serial port takes the rest as its options; every other
+                // device's name follows the rules of a file's name.
+                if (!serial && !fittedPositions(proper)) {
+                    return kBadName;
+                }
                 return DeviceFileName{entry.device, Text{proper}};
             }
             return kBadName;
         }
     }
 
-    std::string positions;
-    for (std::size_t i = 0; i < proper.size() && positions.size() < kAllPositions; ++i) {
-        const char c = proper[i];
-        if (static_cast<unsigned char>(c) < 32 || (c == kDot && i == 0)) {
-            return kBadName;
-        }
-        if (c != kDot) {
-            positions += c;
-        } else if (positions.size() < kBasePositions) {
-            positions.resize(kBasePositions, kBlank);
-        } else if (positions.size() != kBasePositions) {
-            return kBadName;
-        }
+    const std::optional<std::string> positions = fittedPositions(proper);
+    if (!positions) {
+        return kBadName;
     }
-    positions.resize(kAllPositions, kBlank);
-    disk.baseName = positions.substr(0, kBasePositions);
-    disk.extension = positions.substr(kBasePositions);
+    disk.baseName = positions->substr(0, kBasePositions);
+    disk.extension = positions->substr(kBasePositions);
     return disk;
 }
 

@@ -83,7 +83,7 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
     switch (opened.outcome) {
         case host::Drives::Lookup::Opened:
             break;
-        case host::Drives::Lookup::Denied:
+        case host::Drives::Lookup::Unreadable:
             failWith(FailureCode::DiskMediaError, site);
         case host::Drives::Lookup::NoSuchDrive:
         case host::Drives::Lookup::NotFound:

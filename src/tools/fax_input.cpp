@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
-#include <string_view>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/host_file.h"
 #include "services/failure_code.h"
@@ -12,14 +14,14 @@ namespace vyne::tools {
 
 namespace {
 
-std::string_view reasonOf(host::HostFile::OpenResult result) {
+std::string reasonOf(host::HostFile::OpenResult result, int error) {
     switch (result) {
         case host::HostFile::OpenResult::NotFound:
             return "cannot open: no such file";
         case host::HostFile::OpenResult::NotOrdinary:
             return "cannot open: not a regular file";
-        case host::HostFile::OpenResult::Denied:
-            return "cannot open: permission denied";
+        case host::HostFile::OpenResult::Unreadable:
+            return std::string("cannot open: ") + std::strerror(error);
         case host::HostFile::OpenResult::Opened:
             break;
     }
@@ -32,7 +34,7 @@ std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
     auto result = host::HostFile::OpenResult::NotFound;
     std::unique_ptr<host::HostFile> file = host::HostFile::open(AT_FDCWD, path, result);
     if (file == nullptr) {
-        throw ToolFailure(path, std::string(reasonOf(result)));
+        throw ToolFailure(path, reasonOf(result, errno));
     }
     return faxInputOver(std::move(file), path);
 }

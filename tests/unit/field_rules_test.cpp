@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -125,12 +126,21 @@ TEST(NumberField, TheLargestSinglePrecisionNumbersAreNoOverflow) {
     ASSERT_TRUE(std::holds_alternative<float>(field));
     EXPECT_FLOAT_EQ(std::get<float>(field), 3.4E38F);
     EXPECT_TRUE(std::holds_alternative<float>(readNumberField("-3.4E38")));
+    // Above the largest single, but rounding to it.
+    const NumberField rounded = readNumberField("3.4028235E38");
+    ASSERT_TRUE(std::holds_alternative<float>(rounded));
+    EXPECT_EQ(std::get<float>(rounded), FLT_MAX);
 }
 
 TEST(NumberField, TheResultIsSinglePrecision) {
     const NumberField field = readNumberField("0.1");
     ASSERT_TRUE(std::holds_alternative<float>(field));
     EXPECT_EQ(std::get<float>(field), 0.1F);
+    // Just above halfway between 1 and the next single: rounded once, it is
+    // that next single (through a double it would round back to 1).
+    const NumberField halfway = readNumberField("1.0000000596046447753906251");
+    ASSERT_TRUE(std::holds_alternative<float>(halfway));
+    EXPECT_EQ(std::get<float>(halfway), std::nextafter(1.0F, 2.0F));
 }
 
 }  // namespace

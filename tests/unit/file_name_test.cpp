@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 65 characters or more of options after COM1: or COM2:.
         bad("COM1:" + k65, FailureCode::BadFileName), bad("com2:" + k65, FailureCode::BadFileName),
         bad("COM1:" + k65 + "more", FailureCode::BadFileName),
+        // A device's name follows the rules of a file's name, except the
+        // options of a serial port.
+        bad("KYBD:.X"), bad("SCRN:ABC.DE.F"), bad("LPT1:A\x01"), bad("CAS1:."),
+        device("COM1:.9600,N,8,1", Device::Serial1), device("COM2:A.B.C", Device::Serial2),
         // The 11 positions, filled from the left.
         disk("ABCDEFGHIJK", 0, "ABCDEFGHIJK"), disk("ABCDEFGHIJKLMN", 0, "ABCDEFGHIJK"),
         disk("ABCDEFGH.IJK", 0, "ABCDEFGHIJK"), disk("ABCDEFGH..IJK", 0, "ABCDEFGHIJK"),

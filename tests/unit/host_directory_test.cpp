@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "host/disk_fault.h"
+#include "host/host_file.h"
 #include "support/listing_directory.h"
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"
@@ -260,6 +263,20 @@ TEST(HostDirectory, AnUnreadableDirectoryIsNotReady) {
         FAIL() << "opened an unreadable directory";
     } catch (const DiskFaultError& error) {
         EXPECT_EQ(error.fault(), DiskFault::NotReady);
+    }
+}
+
+// A name that has gone is not found; any other failure to open a file that
+// is there is a fault of the disk, not a missing file.
+TEST(HostFileOpening, OnlyAGoneNameIsNotFound) {
+    const std::vector<std::pair<int, HostFile::OpenResult>> cases{
+        {ENOENT, HostFile::OpenResult::NotFound},   {ENOTDIR, HostFile::OpenResult::NotFound},
+        {EACCES, HostFile::OpenResult::Unreadable}, {EPERM, HostFile::OpenResult::Unreadable},
+        {EIO, HostFile::OpenResult::Unreadable},    {EMFILE, HostFile::OpenResult::Unreadable},
+        {ENFILE, HostFile::OpenResult::Unreadable}, {ENOMEM, HostFile::OpenResult::Unreadable},
+    };
+    for (const auto& [error, expected] : cases) {
+        EXPECT_EQ(HostFile::failedOpen(error), expected) << std::strerror(error);
     }
 }
 
