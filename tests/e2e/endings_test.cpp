@@ -11,19 +11,11 @@
 #include <array>
 #include <csignal>
 
+#include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
 
 namespace vyne::e2e {
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitBreak = 130;
-
-void expectTerminalRestored(PtyTerminal& terminal) {
-    EXPECT_FALSE(terminal.alternateScreen());
-    EXPECT_TRUE(terminal.cursorVisible());
-    EXPECT_TRUE(sameTerminalSettings(terminal.termiosBefore(), terminal.termiosNow()));
-}
 
 bool anyRowHolds(const std::vector<std::string>& rows, std::string_view text) {
     for (const std::string& row : rows) {
@@ -47,7 +39,7 @@ TEST(Endings, MissingFileEndsWithTheFailureReportAndStatusOne) {
     EXPECT_TRUE(vyne->alternateScreenAtExit()[1].starts_with("File not found at address "))
         << vyne->alternateScreenAtExit()[1];
     EXPECT_TRUE(vyne->screenContains("File not found at address ")) << "shown again on stderr";
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
@@ -61,7 +53,7 @@ TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
     EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
     EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
     EXPECT_TRUE(vyne->screenContains("*Break*"));
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 TEST(Endings, SigintActsAsABreakAtTheNextKeyRead) {
@@ -73,7 +65,7 @@ TEST(Endings, SigintActsAsABreakAtTheNextKeyRead) {
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
     EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 TEST(Endings, EscAtTheHelpPromptEndsNormally) {
@@ -86,7 +78,7 @@ TEST(Endings, EscAtTheHelpPromptEndsNormally) {
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
@@ -99,7 +91,7 @@ TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 class EndingSignal : public ::testing::TestWithParam<int> {};
@@ -114,7 +106,7 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsByTheSignal) {
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
     EXPECT_EQ(WTERMSIG(*status), GetParam());
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
@@ -131,11 +123,10 @@ TEST(Endings, AWindowGrownAtStartUpIsGivenBackItsSize) {
     vyne->type(kCtrlC);
     ASSERT_TRUE(vyne->waitForExit());
     EXPECT_NE(vyne->output().find("\x1b[8;24;90t"), std::string::npos);
-    expectTerminalRestored(*vyne);
+    expectTerminalAsBefore(*vyne);
 }
 
 TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
-    constexpr int kExitUsage = 2;
     std::array<int, 2> errors{};
     ASSERT_EQ(::pipe(errors.data()), 0);
     posix_spawn_file_actions_t files;
@@ -164,7 +155,7 @@ TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitUsage);
+    EXPECT_EQ(WEXITSTATUS(status), kExitNotATerminal);
     EXPECT_NE(message.find("terminal"), std::string::npos) << message;
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << "no escape sequence written";
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line";
