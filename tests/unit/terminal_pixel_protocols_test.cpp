@@ -121,6 +121,10 @@ const CellCase kCells[] = {
     {"Cell8x8", {8, 8}},
     {"Cell10x20", {10, 20}},
     {"Cell16x32", {16, 32}},
+    {"Cell9x18", {9, 18}},
+    // Smaller than the page's cells: xterm's default 6 x 13 font.
+    {"Cell6x13", {6, 13}},
+    {"Cell7x7", {7, 7}},
 };
 
 CellRect onPage(CellRect rect) {
@@ -129,19 +133,34 @@ CellRect onPage(CellRect rect) {
     return rect;
 }
 
-// The colour terminal pixel (x, y) of the whole screen must have: each page
-// cell drawn at the top-left of its terminal cell, every page pixel a block
-// of (width / 8) x (height / 8), the rest of the cell black.
-std::uint32_t expectedColour(const GraphicsPage& page, CellPixels cell, int x, int y) {
-    const int scaleX = std::max(cell.width / 8, 1);
-    const int scaleY = std::max(cell.height / 8, 1);
-    const int inX = x % cell.width;
-    const int inY = y % cell.height;
-    if (inX >= 8 * scaleX || inY >= 8 * scaleY) {
-        return kBlack;
+// Whether terminal pixel `at` of a cell `size` pixels across is set, given
+// the cell's eight page pixels along that line: in a cell of eight pixels or
+// more, page pixel at * 8 / size (each page pixel then gets whole terminal
+// pixels, 8 x 16 cells doubling the rows); in a smaller one, any page pixel
+// that the terminal pixel covers, so that a thin stroke stays.
+template <class PageBit>
+bool shownAlong(int at, int size, PageBit pageBit) {
+    const int first = at * 8 / size;
+    if (size >= 8) {
+        return pageBit(first);
     }
-    const bool set =
-        page.pixel((x / cell.width) * 8 + inX / scaleX, (y / cell.height) * 8 + inY / scaleY);
+    for (int bit = first; bit * size < (at + 1) * 8; ++bit) {
+        if (pageBit(bit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The colour terminal pixel (x, y) of the whole screen must have: each page
+// cell covering exactly its own terminal cell.
+std::uint32_t expectedColour(const GraphicsPage& page, CellPixels cell, int x, int y) {
+    const int cellX = (x / cell.width) * 8;
+    const int cellY = (y / cell.height) * 8;
+    const bool set = shownAlong(y % cell.height, cell.height, [&](int line) {
+        return shownAlong(x % cell.width, cell.width,
+                          [&](int bit) { return page.pixel(cellX + bit, cellY + line); });
+    });
     return set ? kWhite : kBlack;
 }
 

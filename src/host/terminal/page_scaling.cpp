@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "services/screen_model.h"
 
@@ -33,52 +34,70 @@ CellRect cutToPage(CellRect rect) {
     return rect;
 }
 
+// The page pixels, first and last, that terminal pixel `at` of a cell
+// `size` pixels across shows. In a cell of eight pixels or more each one
+// shows one page pixel and every page pixel gets whole terminal pixels; in
+// a smaller cell one shows all the page pixels it covers, so that no stroke
+// is lost.
+std::pair<int, int> sourceSpan(int at, int size) {
+    const int first = at * kCell / size;
+    const int last = size < kCell ? ((at + 1) * kCell - 1) / size : first;
+    return {first, last};
+}
+
 }  // namespace
 
 ScaledRect::ScaledRect(const GraphicsPage& page, CellRect rect, CellPixels cell)
     : page_(page), rect_(cutToPage(rect)) {
-    scaleX_ = std::max(cell.width / kCell, 1);
-    scaleY_ = std::max(cell.height / kCell, 1);
-    // A cell narrower than eight pixels still gets the whole glyph.
-    cellWidth_ = std::max(cell.width, kCell * scaleX_);
-    cellHeight_ = std::max(cell.height, kCell * scaleY_);
+    cellWidth_ = std::max(cell.width, 1);
+    cellHeight_ = std::max(cell.height, 1);
     if (rect_.firstRow <= rect_.lastRow && rect_.firstColumn <= rect_.lastColumn) {
         width_ = columns() * cellWidth_;
         height_ = rows() * cellHeight_;
     }
+    columnMasks_.resize(static_cast<std::size_t>(cellWidth_));
+    for (int x = 0; x < cellWidth_; ++x) {
+        const auto [first, last] = sourceSpan(x, cellWidth_);
+        unsigned mask = 0;
+        for (int bit = first; bit <= last; ++bit) {
+            mask |= 0x80U >> bit;
+        }
+        columnMasks_[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(mask);
+    }
     expanded_.assign(static_cast<std::size_t>(width_), 0);
-    background_.assign(static_cast<std::size_t>(width_), 0);
+    merged_.assign(static_cast<std::size_t>(GraphicsPage::kBytesPerRow), 0);
 }
 
 const std::uint8_t* ScaledRect::row(int y) {
-    const int withinCell = y % cellHeight_;
-    if (withinCell >= kCell * scaleY_) {
-        return background_.data();
-    }
-    const int line = (rect_.firstRow - 1 + y / cellHeight_) * kCell + withinCell / scaleY_;
-    if (line == expandedLine_) {
+    const int cellTop = (rect_.firstRow - 1 + y / cellHeight_) * kCell;
+    const auto [first, last] = sourceSpan(y % cellHeight_, cellHeight_);
+    const std::pair<int, int> lines{cellTop + first, cellTop + last};
+    if (lines == expandedLines_) {
         return expanded_.data();
     }
-    expandedLine_ = line;
-    const std::uint8_t* bits = page_.row(line);
+    expandedLines_ = lines;
+    const std::uint8_t* bits = page_.row(lines.first);
+    if (lines.second != lines.first) {
+        std::copy_n(bits, merged_.size(), merged_.begin());
+        for (int line = lines.first + 1; line <= lines.second; ++line) {
+            const std::uint8_t* more = page_.row(line);
+            for (std::size_t i = 0; i < merged_.size(); ++i) {
+                merged_[i] |= more[i];
+            }
+        }
+        bits = merged_.data();
+    }
     std::uint8_t* out = expanded_.data();
-    if (scaleX_ == 1 && cellWidth_ == kCell) {
+    if (cellWidth_ == kCell) {
         for (int column = rect_.firstColumn; column <= rect_.lastColumn; ++column, out += kCell) {
             std::memcpy(out, kSpread[bits[column - 1]].data(), kCell);
         }
         return expanded_.data();
     }
     for (int column = rect_.firstColumn; column <= rect_.lastColumn; ++column) {
-        std::uint8_t* const cellEnd = out + cellWidth_;
         const unsigned byte = bits[column - 1];
-        for (int bit = kCell - 1; bit >= 0; --bit) {
-            const auto pixel = static_cast<std::uint8_t>((byte >> bit) & 1U);
-            for (int copy = 0; copy < scaleX_; ++copy) {
-                *out++ = pixel;
-            }
-        }
-        while (out < cellEnd) {
-            *out++ = 0;
+        for (const std::uint8_t mask : columnMasks_) {
+            *out++ = (byte & mask) != 0 ? 1 : 0;
         }
     }
     return expanded_.data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/terminal/pixel_protocol.h"
@@ -8,11 +9,13 @@
 namespace vyne::host {
 
 // The pixels that draw a rect of the page in the terminal. Each 8 x 8 page
-// cell fills the top-left corner of its own terminal cell, every page pixel
-// a block of scaleX x scaleY, the whole factors that fit the cell. Where a
-// cell is not a whole multiple of eight, the rest of it is background: every
-// cell then sits on the terminal's grid, so a rect drawn later lines up with
-// what was drawn before, whatever its size.
+// cell covers exactly its own terminal cell, so the page covers exactly the
+// 80 x 25 cells and a rect drawn later lines up with what was drawn before.
+// Scaling is by whole pixels, never blurred: in a cell of eight pixels or
+// more across (or down) every page pixel gets one or more whole terminal
+// pixels, as evenly as they go (on 8 x 16 cells the rows are doubled); in a
+// smaller cell a terminal pixel is set where any page pixel it covers is,
+// so that thin strokes stay.
 class ScaledRect {
 public:
     // The rect is first cut to the page; a rect with nothing left is empty.
@@ -40,15 +43,16 @@ public:
 private:
     const GraphicsPage& page_;
     CellRect rect_;
-    int scaleX_ = 1;
-    int scaleY_ = 1;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
-    int expandedLine_ = -1;
+    // The page lines, first and last, that expanded_ holds.
+    std::pair<int, int> expandedLines_{-1, -1};
+    // For each pixel across a cell, the bits of the page byte it shows.
+    std::vector<std::uint8_t> columnMasks_;
     std::vector<std::uint8_t> expanded_;
-    std::vector<std::uint8_t> background_;
+    std::vector<std::uint8_t> merged_;
 };
 
 }  // namespace vyne::host
