@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_variable.h"
+
 namespace vyne::host {
 namespace {
 
@@ -118,6 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"InsideTmuxSymbols", inMultiplexer(environment("tmux-256color")), kKittyAndSixel,
                    GraphicsKind::Symbols}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST(TerminalEnvironment, AMultiplexerIsKnownByItsVariablesOrByItsTerm) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool multiplexer;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
+        {"xterm-256color", nullptr, "1234.pts-0.host", true},
+        {"screen-256color", nullptr, nullptr, true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {"screen", nullptr, nullptr, true},
+        {"xterm-screen", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const testing::ScopedVariable term("TERM", c.term);
+        const testing::ScopedVariable tmux("TMUX", c.tmux);
+        const testing::ScopedVariable sty("STY", c.sty);
+        EXPECT_EQ(TerminalEnvironment::ofProcess().multiplexer, c.multiplexer)
+            << c.term << (c.tmux != nullptr ? " TMUX" : "") << (c.sty != nullptr ? " STY" : "");
+    }
+}
 
 TEST(TerminalEnvironment, KittyQueryOnlyWhereTheEnvironmentPointsToIt) {
     EXPECT_TRUE(pointsToKitty(environment("xterm-kitty")));

@@ -677,6 +677,8 @@ TEST_P(PixelProtocolDrawing, KittySendsThePngOfTheRectInChunks) {
         {"f", "100"},
         {"C", "1"},
         {"q", "2"},
+        // Under the text, where the cursor is drawn.
+        {"z", "-1"},
         {"c", std::to_string(shown.lastColumn - shown.firstColumn + 1)},
         {"r", std::to_string(shown.lastRow - shown.firstRow + 1)}};
     for (const auto& [key, value] : wanted) {
@@ -754,8 +756,7 @@ TEST(KittyProtocol, NewImagesStackAboveOlderOnes) {
     terminal.feed(protocol->draw(blankPage(), {3, 3, 3, 3}, {8, 16}));
     ASSERT_EQ(terminal.placed.size(), 2U);
     // Equal z-index: the image with the higher id is drawn on top.
-    EXPECT_EQ(terminal.placed[0].keys.count("z"), 0U);
-    EXPECT_EQ(terminal.placed[1].keys.count("z"), 0U);
+    EXPECT_EQ(terminal.placed[0].keys.at("z"), terminal.placed[1].keys.at("z"));
     EXPECT_LT(std::stoul(terminal.placed[0].keys.at("i")),
               std::stoul(terminal.placed[1].keys.at("i")));
     EXPECT_EQ(terminal.live.size(), 2U) << "the page still shows around the cell";

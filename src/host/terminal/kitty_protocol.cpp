@@ -23,8 +23,9 @@ namespace {
 
 constexpr std::string_view kCommandStart = "\x1b_G";
 constexpr std::string_view kCommandEnd = "\x1b\\";
-// Transmit and place a PNG, keep the cursor where it is, answer nothing.
-constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2";
+// Transmit and place a PNG, keep the cursor where it is, answer nothing;
+// under the text layer, so that the cursor of a line input shows over it.
+constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2,z=-1";
 constexpr std::string_view kQuiet = "q=2";
 constexpr std::size_t kChunkSize = 4096;
 // Far from the small numbers other programs tend to pick.

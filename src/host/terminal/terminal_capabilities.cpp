@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_capabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -24,6 +25,9 @@ constexpr std::array<std::string_view, 2> kKittyPrograms{"WezTerm", "ghostty"};
 constexpr std::string_view kItermProgram{"iTerm.app"};
 constexpr std::string_view kItermTerminal{"iTerm2"};
 constexpr std::string_view kLinuxConsole{"linux"};
+// What tmux and screen set TERM to inside them, also where TMUX and STY do
+// not reach (a session reached over ssh from inside one).
+constexpr std::array<std::string_view, 2> kMultiplexerTermPrefixes{"screen", "tmux"};
 
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
@@ -69,7 +73,10 @@ TerminalEnvironment TerminalEnvironment::ofProcess() {
     environment.termProgram = variable("TERM_PROGRAM");
     environment.lcTerminal = variable("LC_TERMINAL");
     environment.kittyWindow = std::getenv("KITTY_WINDOW_ID") != nullptr;
-    environment.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    environment.multiplexer =
+        std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+        std::any_of(kMultiplexerTermPrefixes.begin(), kMultiplexerTermPrefixes.end(),
+                    [&](std::string_view prefix) { return environment.term.starts_with(prefix); });
     return environment;
 }
 

@@ -14,7 +14,7 @@ struct TerminalEnvironment {
     std::string termProgram;   // TERM_PROGRAM
     std::string lcTerminal;    // LC_TERMINAL
     bool kittyWindow = false;  // KITTY_WINDOW_ID set
-    bool multiplexer = false;  // inside tmux (TMUX) or screen (STY)
+    bool multiplexer = false;  // inside tmux or screen (TMUX, STY, or their TERM)
 
     static TerminalEnvironment ofProcess();
 };

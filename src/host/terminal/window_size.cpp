@@ -12,7 +12,8 @@ bool WindowSize::holdsGrid() const {
 
 std::optional<WindowSize> windowSizeOf(int fd) {
     winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0) {
+    // Serial lines and some pty wrappers answer 0 x 0: no size known.
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
         return std::nullopt;
     }
     return WindowSize{size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};

@@ -13,7 +13,7 @@ struct WindowSize {
     bool holdsGrid() const;
 };
 
-// The size of the terminal on fd.
+// The size of the terminal on fd; nothing where it is not known.
 std::optional<WindowSize> windowSizeOf(int fd);
 
 }  // namespace vyne::host
