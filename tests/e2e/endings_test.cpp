@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <map>
+#include <regex>
 
 #include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
@@ -115,6 +117,79 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
+
+// The last change the output makes to each private mode: "h" set, "l"
+// reset, "s" saved, "r" restored to what was saved.
+std::map<std::string, char> lastPrivateModeChanges(const std::string& output) {
+    static const std::regex change("\x1b\\[\\?([0-9;]+)([hlsr])");
+    std::map<std::string, char> last;
+    for (auto match = std::sregex_iterator(output.begin(), output.end(), change);
+         match != std::sregex_iterator(); ++match) {
+        std::string modes = (*match)[1].str();
+        const char action = (*match)[2].str()[0];
+        for (std::size_t at = 0; at <= modes.size();) {
+            const std::size_t end = std::min(modes.find(';', at), modes.size());
+            last[modes.substr(at, end - at)] = action;
+            at = end + 1;
+        }
+    }
+    return last;
+}
+
+struct ModesCase {
+    const char* name;
+    bool sixelTerminal;
+    int signal;  // 0: the user quits
+};
+
+void PrintTo(const ModesCase& c, std::ostream* out) { *out << c.name; }
+
+class PrivateModes : public ::testing::TestWithParam<ModesCase> {};
+
+// Every private mode the program switches on is switched off or restored
+// again, however it ends (the cursor's, switched on at the end, apart).
+TEST_P(PrivateModes, AreAllPutBackAtTheEnd) {
+    constexpr std::string_view kCursorMode{"25"};
+    Launch launch;
+    launch.sixelTerminal = GetParam().sixelTerminal;
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne.atFilePrompt());
+    const std::size_t before = vyne->output().size();
+    vyne->type(std::string{kPictureName} + "\r\r");
+    if (GetParam().sixelTerminal) {
+        // The pause's text is in the image there, not in the cells.
+        constexpr std::string_view kSixelStart{"\x1bP"};
+        ASSERT_TRUE(vyne->waitUntil(
+            [&] { return vyne->output().find(kSixelStart, before) != std::string::npos; }));
+        vyne->readFor(300ms);
+    } else {
+        ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);
+    }
+    if (GetParam().signal != 0) {
+        vyne->sendSignal(GetParam().signal);
+        EXPECT_TRUE(killedBy(vyne->waitForExit(), GetParam().signal));
+    } else {
+        vyne->type(kEscape);
+        vyne->type("n\r");
+        EXPECT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    }
+    const std::map<std::string, char> last = lastPrivateModeChanges(vyne->output());
+    EXPECT_TRUE(last.count("1049")) << "the alternate screen was used";
+    for (const auto& [mode, action] : last) {
+        if (mode != kCursorMode) {
+            EXPECT_TRUE(action == 'l' || action == 'r') << "mode ?" << mode << " left " << action;
+        }
+    }
+    expectTerminalAsBefore(*vyne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PrivateModes,
+                         ::testing::Values(ModesCase{"SymbolsQuit", false, 0},
+                                           ModesCase{"SymbolsTerm", false, SIGTERM},
+                                           ModesCase{"SixelQuit", true, 0},
+                                           ModesCase{"SixelTerm", true, SIGTERM},
+                                           ModesCase{"SixelHangUp", true, SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Endings, AWindowGrownAtStartUpIsGivenBackItsSize) {
     VyneRun vyne(Launch::ofSize(24, 90));

@@ -22,11 +22,9 @@ struct CellRect {
     int lastColumn = 80;
 };
 
-// One way of drawing pixels in a terminal. Each 8 x 8 cell of the page is
-// drawn onto one terminal cell, scaled by whole numbers so that nothing
-// blurs, in two colours: foreground white on black. Where a cell is not a
-// whole multiple of eight pixels, the page cell fills its top-left corner and
-// the rest of it is black, so every cell stays on the terminal's grid.
+// One way of drawing pixels in a terminal. Each 8 x 8 cell of the page
+// covers exactly one terminal cell, scaled by whole pixels so that nothing
+// blurs (see ScaledRect), in two colours: foreground white on black.
 class PixelProtocol {
 public:
     virtual ~PixelProtocol() = default;
@@ -40,6 +38,9 @@ public:
     // The bytes that remove what draw left, when the page is no longer
     // shown; empty where text output simply covers it.
     virtual std::string erase() { return {}; }
+    // What puts back a mode that a drawing switches on for its length, for
+    // an end that comes in the middle of one; empty where there is none.
+    virtual std::string_view modesOff() const { return {}; }
 };
 
 std::unique_ptr<PixelProtocol> makeSixelProtocol();

@@ -14,6 +14,9 @@ constexpr std::size_t kMaxRestoreBytes = 1024;
 // Cancels an escape sequence that the signal cut short, so that the
 // terminal reads the restore sequence from its start.
 constexpr char kCancel = 0x18;
+constexpr std::size_t kHandlerStackSize = 64 * 1024;
+
+alignas(16) std::array<char, kHandlerStackSize> handlerStack{};
 
 std::array<char, kMaxRestoreBytes> restoreBytes{};
 volatile std::sig_atomic_t restoreLength = 0;
@@ -49,10 +52,18 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
     terminalOutput = outputFd;
     restoreLength = 0;
     haveTermios = 0;
+    // A stack for the handler, unless one is set already (a sanitizer's).
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        stack_t own{};
+        own.ss_sp = handlerStack.data();
+        own.ss_size = handlerStack.size();
+        ownStack_ = ::sigaltstack(&own, nullptr) == 0;
+    }
     struct sigaction action {};
     action.sa_handler = onEndingSignal;
     action.sa_mask = endingSignalSet();
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &action, &previous_[i]);
     }
@@ -61,6 +72,11 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
 SignalRestore::~SignalRestore() {
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    }
+    if (ownStack_) {
+        stack_t none{};
+        none.ss_flags = SS_DISABLE;
+        ::sigaltstack(&none, nullptr);
     }
 }
 

@@ -11,7 +11,8 @@ namespace vyne::host {
 // On a signal that ends the program (SIGTERM, SIGHUP, SIGQUIT and the crash
 // signals) writes a restore sequence prepared in advance and sets the saved
 // termios, then lets the signal's default action end the program, so that
-// the parent still sees the signal. One instance at a time.
+// the parent still sees the signal. The handler runs on a stack of its own,
+// so that a stack overflow is restored from too. One instance at a time.
 class SignalRestore {
 public:
     SignalRestore(int inputFd, int outputFd);
@@ -28,6 +29,7 @@ public:
 
 private:
     std::array<struct sigaction, kEndingSignals.size()> previous_{};
+    bool ownStack_ = false;
 };
 
 }  // namespace vyne::host

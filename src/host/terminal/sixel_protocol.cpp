@@ -195,6 +195,7 @@ private:
 class SixelProtocol : public PixelProtocol {
 public:
     std::string_view name() const override { return "sixel"; }
+    std::string_view modesOff() const override { return kScrollingOn; }
     std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) override {
         return SixelEncoder(page, rect, cell).encode();
     }

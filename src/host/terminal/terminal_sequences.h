@@ -15,6 +15,10 @@ inline constexpr std::string_view kShowCursor{"\x1b[?25h"};
 inline constexpr std::string_view kResetAttributes{"\x1b[0m"};
 inline constexpr std::string_view kClearScreen{"\x1b[0m\x1b[2J"};
 inline constexpr std::string_view kBell{"\a"};
+// Alt with a key sent as Esc and the key (not as an eight-bit character),
+// the terminal's own setting saved first and put back at the end.
+inline constexpr std::string_view kMetaSendsEscapeOn{"\x1b[?1036s\x1b[?1036h"};
+inline constexpr std::string_view kMetaSendsEscapeRestore{"\x1b[?1036r"};
 
 // Cursor position, rows and columns from 1.
 std::string moveTo(int row, int column);

@@ -53,6 +53,7 @@ public:
         modes_.enterRawMode();
         modes_.switchOn(kAlternateScreenOn, std::string{kAlternateScreenOff});
         modes_.switchOn(kHideCursor, std::string{kShowCursor});
+        modes_.switchOn(kMetaSendsEscapeOn, std::string{kMetaSendsEscapeRestore});
         // The display sets its own colours; they are reset at the end.
         modes_.switchOn({}, std::string{kResetAttributes});
 
@@ -61,6 +62,9 @@ public:
 
         std::unique_ptr<PixelProtocol> pixels =
             makePixelProtocol(chooseGraphics(environment, probe.answers));
+        if (pixels != nullptr && !pixels->modesOff().empty()) {
+            modes_.switchOn({}, std::string{pixels->modesOff()});
+        }
 
         const WindowSize size = currentSize();
         if (!size.holdsGrid() && mayResizeWindow(environment)) {
