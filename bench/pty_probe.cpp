@@ -171,10 +171,11 @@ int main(int argc, char** argv) {
         const auto streamStart = Clock::now();
         // The end of the file brings the pause of its only screen.
         if (!child.waitFor("Screen", kStreamTimeoutMs)) {
-            std::fprintf(stderr, "pty_probe: the screen pause never came; last written: %s\n",
-                         child.output.substr(child.output.size() - std::min<std::size_t>(
-                                                                      child.output.size(), 200))
-                             .c_str());
+            std::fprintf(
+                stderr, "pty_probe: the screen pause never came; last written: %s\n",
+                child.output
+                    .substr(child.output.size() - std::min<std::size_t>(child.output.size(), 200))
+                    .c_str());
             kill(child.pid, SIGKILL);
             return 1;
         }
