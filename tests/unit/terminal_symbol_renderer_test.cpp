@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/font8x8.h"
 #include "host/terminal/symbol_renderer.h"
 
@@ -123,6 +125,34 @@ TEST_P(VerticalRule, ShowsInEveryCellItCrosses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPixelColumnOfACell, VerticalRule, ::testing::Range(0, 8));
+
+// Where a one-pixel rule crosses a one-pixel line, the cell shows both: not
+// blank, and neither a bar across alone nor a bar down alone.
+TEST(SymbolRenderer, CrossingOnePixelLinesBothShowWhereTheyMeet) {
+    constexpr int kRow = 13;
+    constexpr int kColumn = 30;
+    const std::u32string kAcrossOnly = U"\u2580\u2581\u2582\u2583\u2584\u2585\u2586\u2587\u2594";
+    const std::u32string kDownOnly = U"\u2589\u258a\u258b\u258c\u258d\u258e\u258f\u2590\u2595";
+    for (const int across : {0, 3, 4, 7}) {
+        for (const int down : {0, 3, 4, 7}) {
+            ScreenModel screen = graphicsScreen();
+            const int y = (kRow - 1) * ScreenModel::kCellSize + across;
+            const int x = (kColumn - 1) * ScreenModel::kCellSize + down;
+            for (int i = 0; i < GraphicsPage::kWidth; ++i) {
+                screen.page.setPixel(i, y);
+            }
+            for (int i = 0; i < GraphicsPage::kHeight; ++i) {
+                screen.page.setPixel(x, i);
+            }
+            const char32_t shown = render(screen).at(kRow, kColumn).character;
+            EXPECT_NE(shown, kBlank) << "rule at " << across << ", line at " << down;
+            EXPECT_EQ(kAcrossOnly.find(shown), std::u32string::npos)
+                << "rule at " << across << ", line at " << down << ": the line is lost";
+            EXPECT_EQ(kDownOnly.find(shown), std::u32string::npos)
+                << "rule at " << across << ", line at " << down << ": the rule is lost";
+        }
+    }
+}
 
 TEST(SymbolRenderer, ADiagonalOnePixelLineShows) {
     ScreenModel screen = graphicsScreen();

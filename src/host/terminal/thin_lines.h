@@ -9,8 +9,9 @@ namespace vyne::host {
 
 // Symbols are chosen for the shape nearest to a cell's pixels, so a line one
 // pixel thin comes out blank (and a one-pixel gap through a lit cell solid).
-// Returns the block symbol to show instead of chosen when that happened: the
-// quadrants the line runs through.
+// And a thin bar chosen for a cell where a rule crosses a line shows the
+// line alone. Returns the block symbol to show instead of chosen when that
+// happened: the quadrants the lines run through.
 std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Charset charset);
 
 }  // namespace vyne::host
