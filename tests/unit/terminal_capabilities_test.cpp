@@ -50,6 +50,19 @@ TEST(TerminalAnswers, OtherWindowReportsAndBrokenOnesAreIgnored) {
     EXPECT_FALSE(answersTo({"\x1b[6;x;10t"}).cellPixels);
 }
 
+TEST(TerminalAnswers, TheLargestSixelImageComesFromTheGraphicsAttributes) {
+    const TerminalAnswers answers = answersTo({"\x1b[?2;0;1000;1000S"});
+    ASSERT_TRUE(answers.largestSixel);
+    EXPECT_EQ(answers.largestSixel->width, 1000);
+    EXPECT_EQ(answers.largestSixel->height, 1000);
+    EXPECT_FALSE(answers.primaryAttributes);
+    // A failed read, another attribute (colour registers), a broken answer.
+    EXPECT_FALSE(answersTo({"\x1b[?2;3;0S"}).largestSixel);
+    EXPECT_FALSE(answersTo({"\x1b[?1;0;256S"}).largestSixel);
+    EXPECT_FALSE(answersTo({"\x1b[?2;0;1000S"}).largestSixel);
+    EXPECT_FALSE(answersTo({"\x1b[?2;0;0;0S"}).largestSixel);
+}
+
 TEST(TerminalAnswers, KittyGraphicsOnlyWhenTheQueryIsAnsweredOk) {
     EXPECT_TRUE(answersTo({"\x1b_Gi=31;OK\x1b\\"}).kittyGraphics);
     EXPECT_FALSE(answersTo({"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\"}).kittyGraphics);

@@ -744,6 +744,24 @@ TEST(SixelProtocol, LaterRectsDrawOverEarlierOnesInPlace) {
     EXPECT_EQ(terminal.scrolls(), 0);
 }
 
+// xterm cuts off what lies past its largest image: where the page would be
+// larger, it is drawn whole with the largest cells that fit.
+TEST(SixelProtocol, ThePageFitsTheLargestImageTheTerminalDraws) {
+    const CellPixels cell{17, 34};
+    const CellPixels fitting{12, 34};  // 1000 / 80 across; 34 * 25 = 850 fits down
+    auto protocol = makeSixelProtocol(ImageSize{1000, 1000});
+    SixelTerminal terminal(cell, true);  // nothing right of the fitting page
+    terminal.feed(protocol->draw(cornerGlyphsPage(), {1, 25, 1, 80}, cell));
+    EXPECT_TRUE(drawsExactly(terminal.screen(), cornerGlyphsPage(), {1, 25, 1, 80}, fitting, 0, 0));
+    EXPECT_EQ(terminal.scrolls(), 0);
+
+    // Cells that fit are left as they are.
+    auto roomy = makeSixelProtocol(ImageSize{2000, 2000});
+    SixelTerminal large(cell, true);
+    large.feed(roomy->draw(cornerGlyphsPage(), {1, 25, 1, 80}, cell));
+    EXPECT_TRUE(drawsExactly(large.screen(), cornerGlyphsPage(), {1, 25, 1, 80}, cell, 0, 0));
+}
+
 TEST(SixelProtocol, EmptyRectSendsNothing) {
     EXPECT_EQ(makeSixelProtocol()->draw(fullPage(), {26, 30, 1, 80}, {8, 16}), "");
     EXPECT_EQ(makeSixelProtocol()->draw(fullPage(), {5, 4, 1, 80}, {8, 16}), "");

@@ -85,8 +85,17 @@ TEST_F(ProbedPty, AsksForTheCellSizeAndTheAttributesLast) {
     answerWith("\x1b[?1;2c");
     probe(plainXterm(), 5s);
     EXPECT_NE(queries_.find("\x1b[16t"), std::string::npos);
+    EXPECT_NE(queries_.find("\x1b[?2;1;0S"), std::string::npos) << "the largest sixel image";
     EXPECT_TRUE(queries_.ends_with("\x1b[c"));
     EXPECT_EQ(queries_.find("\x1b_G"), std::string::npos) << "no kitty query for plain xterm";
+}
+
+TEST_F(ProbedPty, TheLargestSixelImageIsAnAnswerNotAKey) {
+    answerWith("\x1b[?2;0;1000;1000S\x1b[?62;4c");
+    const ProbeResult result = probe(plainXterm(), 5s);
+    ASSERT_TRUE(result.answers.largestSixel);
+    EXPECT_EQ(result.answers.largestSixel->width, 1000);
+    EXPECT_TRUE(result.typedAhead.empty());
 }
 
 TEST_F(ProbedPty, AsksTheKittyQueryWhereTheEnvironmentPointsToKitty) {

@@ -24,6 +24,7 @@ constexpr unsigned char kStringTerminatorFinal = '\\';
 constexpr unsigned char kAttributesMarker = '?';
 constexpr unsigned char kAttributesFinal = 'c';
 constexpr unsigned char kWindowReportFinal = 't';
+constexpr unsigned char kGraphicsAttributesFinal = 'S';
 // Longer sequences are swallowed without being looked at.
 constexpr std::size_t kMaxSequence = 256;
 
@@ -41,10 +42,10 @@ bool isAnswer(std::string_view sequence) {
         return false;
     }
     const unsigned char last = static_cast<unsigned char>(sequence.back());
-    const bool attributes = sequence.size() > kCsiPrefix.size() &&
-                            static_cast<unsigned char>(sequence[2]) == kAttributesMarker &&
-                            last == kAttributesFinal;
-    return attributes || last == kWindowReportFinal;
+    const bool marked = sequence.size() > kCsiPrefix.size() &&
+                        static_cast<unsigned char>(sequence[2]) == kAttributesMarker;
+    return (marked && (last == kAttributesFinal || last == kGraphicsAttributesFinal)) ||
+           last == kWindowReportFinal;
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ struct CellPixels {
     int height = 16;
 };
 
+// The largest image a terminal draws, in pixels; it cuts off the rest.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
 // A rectangle of whole text cells of the page, rows and columns from 1.
 struct CellRect {
     int firstRow = 1;
@@ -44,6 +50,10 @@ public:
 };
 
 std::unique_ptr<PixelProtocol> makeSixelProtocol();
+// For a terminal that draws no sixel image larger than largest: where the
+// page would not fit at the cells' size, it is drawn with cells as large as
+// fit, from the top-left corner.
+std::unique_ptr<PixelProtocol> makeSixelProtocol(ImageSize largest);
 std::unique_ptr<PixelProtocol> makeKittyProtocol();
 std::unique_ptr<PixelProtocol> makeItermProtocol();
 

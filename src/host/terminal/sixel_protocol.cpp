@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,15 +195,35 @@ private:
 
 class SixelProtocol : public PixelProtocol {
 public:
+    explicit SixelProtocol(std::optional<ImageSize> largest) : largest_(largest) {}
+
     std::string_view name() const override { return "sixel"; }
     std::string_view modesOff() const override { return kScrollingOn; }
     std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) override {
-        return SixelEncoder(page, rect, cell).encode();
+        return SixelEncoder(page, rect, fitted(cell)).encode();
     }
+
+private:
+    CellPixels fitted(CellPixels cell) const {
+        if (!largest_) {
+            return cell;
+        }
+        cell.width = std::clamp(largest_->width / ScreenModel::kColumns, 1, cell.width);
+        cell.height = std::clamp(largest_->height / ScreenModel::kRows, 1, cell.height);
+        return cell;
+    }
+
+    std::optional<ImageSize> largest_;
 };
 
 }  // namespace
 
-std::unique_ptr<PixelProtocol> makeSixelProtocol() { return std::make_unique<SixelProtocol>(); }
+std::unique_ptr<PixelProtocol> makeSixelProtocol() {
+    return std::make_unique<SixelProtocol>(std::nullopt);
+}
+
+std::unique_ptr<PixelProtocol> makeSixelProtocol(ImageSize largest) {
+    return std::make_unique<SixelProtocol>(largest);
+}
 
 }  // namespace vyne::host

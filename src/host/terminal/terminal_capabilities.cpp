@@ -15,6 +15,11 @@ constexpr std::string_view kGraphicsAnswerPrefix{"\x1b_G"};
 constexpr std::string_view kGraphicsOk{";OK"};
 constexpr std::string_view kSixelAttribute{"4"};
 constexpr int kCellSizeReport = 6;  // CSI 6 ; height ; width t
+// CSI ? 2 ; 0 ; width ; height S: the largest sixel image, read successfully.
+constexpr int kSixelGeometryItem = 2;
+constexpr int kGraphicsAttributeRead = 0;
+// Smaller than this is no size a terminal really draws at.
+constexpr int kSmallestSixelLimit = 64;
 // Cell sizes beyond this are not believed: they would make every image huge.
 constexpr int kLargestCellPixels = 256;
 
@@ -105,6 +110,20 @@ void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
         answers.primaryAttributes = true;
         for (const std::string_view parameter : parameters(body)) {
             answers.sixel = answers.sixel || parameter == kSixelAttribute;
+        }
+        return;
+    }
+    if (final == 'S' && body.starts_with('?')) {
+        body.remove_prefix(1);
+        const std::vector<std::string_view> fields = parameters(body);
+        if (fields.size() == 4 && number(fields[0]) == kSixelGeometryItem &&
+            number(fields[1]) == kGraphicsAttributeRead) {
+            const std::optional<int> width = number(fields[2]);
+            const std::optional<int> height = number(fields[3]);
+            if (width && height && *width >= kSmallestSixelLimit &&
+                *height >= kSmallestSixelLimit) {
+                answers.largestSixel = ImageSize{*width, *height};
+            }
         }
         return;
     }

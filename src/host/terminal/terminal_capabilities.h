@@ -24,7 +24,8 @@ struct TerminalAnswers {
     bool primaryAttributes = false;  // the answer to CSI c came
     bool sixel = false;
     bool kittyGraphics = false;
-    std::optional<CellPixels> cellPixels;  // from CSI 16 t
+    std::optional<CellPixels> cellPixels;   // from CSI 16 t
+    std::optional<ImageSize> largestSixel;  // from the graphics attributes query
 };
 
 enum class GraphicsKind { Kitty, Sixel, Iterm, Symbols };

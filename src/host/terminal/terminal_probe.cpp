@@ -16,6 +16,8 @@ namespace {
 // A one-pixel query image that the terminal checks and never shows.
 constexpr std::string_view kKittyGraphicsQuery{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"};
 constexpr std::string_view kCellSizeQuery{"\x1b[16t"};
+// The largest sixel image the terminal draws (xterm cuts larger ones off).
+constexpr std::string_view kSixelGeometryQuery{"\x1b[?2;1;0S"};
 constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
 constexpr std::size_t kReadChunk = 512;
 
@@ -32,6 +34,7 @@ ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& 
         queries += kKittyGraphicsQuery;
     }
     queries += kCellSizeQuery;
+    queries += kSixelGeometryQuery;
     queries += kPrimaryAttributesQuery;
     writeAll(outputFd, queries);
 

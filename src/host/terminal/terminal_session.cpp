@@ -24,12 +24,14 @@ namespace {
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 
-std::unique_ptr<PixelProtocol> makePixelProtocol(GraphicsKind kind) {
+std::unique_ptr<PixelProtocol> makePixelProtocol(GraphicsKind kind,
+                                                 const TerminalAnswers& answers) {
     switch (kind) {
         case GraphicsKind::Kitty:
             return makeKittyProtocol();
         case GraphicsKind::Sixel:
-            return makeSixelProtocol();
+            return answers.largestSixel ? makeSixelProtocol(*answers.largestSixel)
+                                        : makeSixelProtocol();
         case GraphicsKind::Iterm:
             return makeItermProtocol();
         case GraphicsKind::Symbols:
@@ -61,7 +63,7 @@ public:
         ProbeResult probe = probeTerminal(kInput, kOutput, environment, decoder);
 
         std::unique_ptr<PixelProtocol> pixels =
-            makePixelProtocol(chooseGraphics(environment, probe.answers));
+            makePixelProtocol(chooseGraphics(environment, probe.answers), probe.answers);
         if (pixels != nullptr && !pixels->modesOff().empty()) {
             modes_.switchOn({}, std::string{pixels->modesOff()});
         }
