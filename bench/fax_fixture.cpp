@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/font8x8.h"
+#include "tools/fax_encoder.h"
 
 namespace vyne::bench {
 
@@ -11,7 +12,6 @@ namespace {
 constexpr int kBand = 6;
 constexpr int kTextRows = 96;
 constexpr int kSelectorPattern = 35;  // what the band change's "c" draws at column 0
-constexpr char kForbiddenPatternSubstitute = static_cast<char>(203);  // pattern 27 without "K"
 
 constexpr std::array<std::array<int, 4>, 4> kBayer{{
     {0, 8, 2, 10},
@@ -81,7 +81,7 @@ void appendFaxScreen(std::string& out, const std::vector<std::uint8_t>& pixels, 
                     pattern |= 1 << (kBand - 1 - row);
                 }
             }
-            out += pattern == 27 ? kForbiddenPatternSubstitute : static_cast<char>('0' + pattern);
+            out += static_cast<char>(tools::codeForPattern(static_cast<std::uint8_t>(pattern)));
         }
         out += "\r\n";
     }

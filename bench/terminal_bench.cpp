@@ -116,7 +116,7 @@ int main() {
         double maxMs;
     };
     const Target targets[] = {
-        {"sixel", vyne::host::makeSixelProtocol, 32 * 1024, 2},
+        {"sixel", [] { return vyne::host::makeSixelProtocol(); }, 32 * 1024, 2},
         {"kitty", vyne::host::makeKittyProtocol, 16 * 1024, 0},
         {"iTerm2", vyne::host::makeItermProtocol, 0, 0},
         {"symbols", [] { return std::unique_ptr<vyne::host::PixelProtocol>(); }, 8 * 1024, 0},

@@ -1,47 +1,16 @@
 // Arbitrary bytes as a fax file, in every format, read by the record rules
 // and decoded; checks what must hold whatever the file holds.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "host/byte_source.h"
 #include "services/record_reader.h"
+#include "support/services_fixtures.h"
 #include "viewer/fax_stream_decoder.h"
 
 namespace {
-
-class MemorySource : public vyne::host::ByteSource {
-public:
-    MemorySource(const std::uint8_t* data, std::size_t size, std::size_t piece)
-        : data_(data), size_(size), piece_(piece) {}
-    std::size_t read(std::uint8_t* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, size_ - next_, piece_});
-        std::memcpy(buffer, data_ + next_, count);
-        next_ += count;
-        return count;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t piece_;
-    std::size_t next_ = 0;
-};
-
-// The characters as the reader must deliver them: up to the first code 26,
-// or the whole file with NUL fill to a whole record.
-std::string logicalData(const std::uint8_t* data, std::size_t size) {
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (const auto stop = bytes.find('\x1a'); stop != std::string::npos) {
-        bytes.resize(stop);
-    } else if (size % 128 != 0) {
-        bytes.resize(size + (128 - size % 128), '\0');
-    }
-    return bytes;
-}
 
 // Band changes counted by walking the main step: "K" that is not the last
 // character starts a six-character sequence.
@@ -108,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
 
-    vyne::RecordReader reader(std::make_unique<MemorySource>(data, size, piece),
-                              [](vyne::FailureCode) { std::abort(); });
+    const std::string file(reinterpret_cast<const char*>(data), size);
+    vyne::RecordReader reader(
+        std::make_unique<vyne::testing::ScriptedSource>(file, std::vector<std::size_t>{piece}),
+        [](vyne::FailureCode) { std::abort(); });
     CheckingSurface surface;
     vyne::ViewState state;
     state.format = format;
@@ -120,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (state.bandTop % 6 != 0 || state.bandTop >= 192 || state.bandTop < 0) {
         std::abort();
     }
-    const std::string logical = logicalData(data, size);
+    const std::string logical = vyne::testing::recordStream(file);
     if (surface.pauses != bandChanges(logical) / 32) {
         std::abort();
     }

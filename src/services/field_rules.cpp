@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 namespace vyne {
 
@@ -123,7 +123,7 @@ NumberField readNumberField(const Text& line) {
     if (mantissaDigits == 0) {
         return FieldRefused{};
     }
-    if (at < digits.size() && std::strchr("EeDd", digits[at]) != nullptr) {
+    if (at < digits.size() && std::string_view("EeDd").find(digits[at]) != std::string_view::npos) {
         ++at;
         Text exponent = "E";
         if (at < digits.size() && (digits[at] == '+' || digits[at] == '-')) {
@@ -140,7 +140,7 @@ NumberField readNumberField(const Text& line) {
     }
     // The type mark is accepted and changes nothing: the answer is single
     // precision whatever it says.
-    if (at < digits.size() && std::strchr("%#!", digits[at]) != nullptr) {
+    if (at < digits.size() && std::string_view("%#!").find(digits[at]) != std::string_view::npos) {
         ++at;
     }
     if (at != digits.size()) {

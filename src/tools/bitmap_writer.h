@@ -22,6 +22,6 @@ public:
     virtual void finish() = 0;
 };
 
-constexpr std::uint32_t bytesPerRow(std::uint32_t width) { return (width + 7) / 8; }
+constexpr std::size_t bytesPerRow(std::uint32_t width) { return (std::size_t{width} + 7) / 8; }
 
 }  // namespace vyne::tools

@@ -26,8 +26,6 @@ public:
     void write(const void* bytes, std::size_t count);
     std::FILE* stream() { return stream_; }
 
-    // Whether written bytes can be gone back to (not so on standard output).
-    bool canRewrite() const { return !toStandardOutput(); }
     // Writes bytes again at offset from the start, then goes on at the end.
     // Throws ToolFailure.
     void rewrite(long offset, const void* bytes, std::size_t count);

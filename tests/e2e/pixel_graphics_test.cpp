@@ -89,18 +89,25 @@ TEST(PixelGraphics, GraphicsPageGoesOutAsSixelImagesAndThenOnlyWhatChanged) {
 
     std::size_t before = vyne->output().size();
     vyne->type(std::string{kPictureName} + "\r");
-    ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }))
-        << "no sixel image after the switch to graphics mode";
-    vyne->readFor(300ms);
-    const std::size_t wholePage = paintedSince(*vyne, before);
-    EXPECT_GE(wholePage, std::size_t{kCellWidth * 80 * kCellHeight * 25});
+    constexpr std::size_t kWholePage = kCellWidth * 80 * kCellHeight * 25;
+    EXPECT_TRUE(vyne->waitUntil([&] { return paintedSince(*vyne, before) >= kWholePage; }))
+        << "the switch to graphics mode paints " << paintedSince(*vyne, before)
+        << " pixels, not the whole page";
 
-    vyne->type("\r ");  // format 1, then on from the screen pause to the end prompt
-    vyne->readFor(300ms);
+    // Format 1, then on from the screen pause to the end prompt: each key
+    // draws something, and the end prompt is all there once nothing more comes.
+    for (const std::string_view key : {"\r", " "}) {
+        before = vyne->output().size();
+        vyne->type(key);
+        ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }))
+            << "nothing drawn after key " << static_cast<int>(key[0]);
+    }
+    ASSERT_TRUE(vyne->waitUntilSettled());
+
     before = vyne->output().size();
     vyne->type("x");
     ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }));
-    vyne->readFor(100ms);
+    ASSERT_TRUE(vyne->waitUntilSettled());
     // One cell, rounded up to whole six-pixel sixel bands, in two colours.
     constexpr std::size_t kOneCell = kCellWidth * (kCellHeight + 5) * 2;
     EXPECT_LE(paintedSince(*vyne, before), kOneCell) << "a typed character resends only its cell";

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include "host/utf8_encoding.h"
@@ -216,6 +215,26 @@ void PtyTerminal::readFor(std::chrono::milliseconds time) {
     waitUntil([] { return false; }, time);
 }
 
+bool PtyTerminal::waitUntilSettled(std::chrono::milliseconds quiet,
+                                   std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto quietSince = std::chrono::steady_clock::now();
+    std::size_t seen = output_.size();
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (output_.size() != seen) {
+            seen = output_.size();
+            quietSince = now;
+        } else if (now - quietSince >= quiet) {
+            return true;
+        }
+        if (now >= deadline) {
+            return false;
+        }
+        pump(std::chrono::milliseconds(20));
+    }
+}
+
 bool PtyTerminal::waitForText(int row, int column, std::string_view utf8,
                               std::chrono::milliseconds timeout) {
     return waitUntil(
@@ -329,12 +348,6 @@ std::vector<std::string> replayScreen(std::string_view bytes, int rows, int colu
     }
     vterm_free(vterm);
     return lines;
-}
-
-bool sameTerminalSettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 }  // namespace vyne::e2e

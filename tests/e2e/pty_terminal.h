@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pseudo_terminal.h"
+
 namespace vyne::e2e {
 
 using namespace std::chrono_literals;
@@ -53,6 +55,10 @@ public:
                    std::chrono::milliseconds timeout = kPatience);
     // Reads the output for a while, for checks that nothing more happens.
     void readFor(std::chrono::milliseconds time);
+    // Reads the output until none has come for `quiet`; false if it is
+    // still coming at the timeout.
+    bool waitUntilSettled(std::chrono::milliseconds quiet = 150ms,
+                          std::chrono::milliseconds timeout = kPatience);
     bool waitForText(int row, int column, std::string_view utf8,
                      std::chrono::milliseconds timeout = kPatience);
     bool waitForScreenText(std::string_view utf8, std::chrono::milliseconds timeout = kPatience);
@@ -108,7 +114,6 @@ private:
 // The rows a fresh terminal of that size shows after reading bytes.
 std::vector<std::string> replayScreen(std::string_view bytes, int rows, int columns);
 
-// Equal in every field that the program may change.
-bool sameTerminalSettings(const termios& a, const termios& b);
+using testing::sameTerminalSettings;
 
 }  // namespace vyne::e2e

@@ -61,14 +61,13 @@ void PrintTo(const Streams& c, std::ostream* out) { *out << c.name; }
 class StandardStreams : public ::testing::TestWithParam<Streams> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        ::tcgetattr(slave_, &before_);
+        ASSERT_TRUE(pty_.open());
         ASSERT_EQ(::pipe(errors_.data()), 0);
     }
 
     void TearDown() override {
-        for (const int fd : {master_, slave_, errors_[0], errors_[1], input_[0], input_[1],
-                             output_[0], output_[1]}) {
+        for (const int fd :
+             {errors_[0], errors_[1], input_[0], input_[1], output_[0], output_[1]}) {
             if (fd >= 0) {
                 ::close(fd);
             }
@@ -103,9 +102,10 @@ protected:
         }
     }
 
-    int master_ = -1;
-    int slave_ = -1;
-    termios before_{};
+    testing::PseudoTerminal pty_;
+    const int master_ = pty_.master();
+    const int slave_ = pty_.terminal();
+    const termios before_ = pty_.settings();
     std::array<int, 2> errors_{-1, -1};
     std::array<int, 2> input_{-1, -1};
     std::array<int, 2> output_{-1, -1};
@@ -162,9 +162,7 @@ TEST_P(StandardStreams, OneLineOnStandardErrorAndStatusTwo) {
         bytes << written.rdbuf();
         EXPECT_EQ(bytes.str(), "") << "nothing on standard output";
     }
-    termios after{};
-    ::tcgetattr(slave_, &after);
-    EXPECT_TRUE(sameTerminalSettings(before_, after));
+    EXPECT_TRUE(sameTerminalSettings(before_, pty_.settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

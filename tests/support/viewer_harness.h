@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/drives.h"
 #include "host/headless_host.h"
@@ -24,6 +25,8 @@ struct ViewerHarness {
 
     const ScreenModel& screen() const { return console.screen(); }
     std::string row(int number) const { return screen().rowText(number); }
+    // The cursor as row and column, from 1.
+    std::pair<int, int> cursor() const { return {screen().cursorRow, screen().cursorColumn}; }
 
     // Runs work and returns how the program ended, if it did.
     template <class Work>

@@ -14,6 +14,12 @@
 
 namespace vyne::testing {
 
+// Rows packed eight pixels a byte, the leftmost in bit 7.
+inline std::uint8_t packedMask(int x) { return static_cast<std::uint8_t>(0x80U >> (x % 8)); }
+inline bool packedPixel(const std::uint8_t* row, int x) {
+    return (row[static_cast<std::size_t>(x / 8)] & packedMask(x)) != 0;
+}
+
 // A one-bit picture for tests, a byte a pixel: 1 ink, 0 paper.
 struct Bitmap {
     int width = 0;
@@ -54,7 +60,7 @@ struct Bitmap {
             std::string row(static_cast<std::size_t>(rowBytes), '\0');
             for (int x = 0; x < width; ++x) {
                 if (ink(x, y)) {
-                    row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+                    row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(packedMask(x));
                 }
             }
             bytes += row;
@@ -92,10 +98,10 @@ inline Bitmap parseRawPbm(const std::string& bytes) {
         throw std::runtime_error("raw PBM of the wrong size");
     }
     for (int y = 0; y < bitmap.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(bytes.data() + start) +
+                          static_cast<std::size_t>(y * rowBytes);
         for (int x = 0; x < bitmap.width; ++x) {
-            const auto byte = static_cast<std::uint8_t>(
-                bytes[start + static_cast<std::size_t>(y * rowBytes + x / 8)]);
-            bitmap.set(x, y, (byte & (0x80 >> (x % 8))) != 0);
+            bitmap.set(x, y, packedPixel(row, x));
         }
     }
     return bitmap;

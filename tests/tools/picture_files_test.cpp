@@ -19,6 +19,7 @@ namespace {
 
 using testing::Bitmap;
 using testing::entriesOf;
+using testing::packedPixel;
 using testing::readWhole;
 using testing::TempDirectory;
 
@@ -102,7 +103,7 @@ Bitmap readPicture(const std::string& name, int columns = -1) {
     for (int y = 0; y < picture.height; ++y) {
         reader.readRow(row.data(), kept);
         for (int x = 0; x < picture.width; ++x) {
-            picture.set(x, y, (row[static_cast<std::size_t>(x / 8)] & (0x80 >> (x % 8))) != 0);
+            picture.set(x, y, packedPixel(row.data(), x));
         }
     }
     return picture;

@@ -73,6 +73,7 @@ TEST(Samples, AreWhatTheSamplesTargetMakes) {
 // column; the rest is the picture, padded to whole screens.
 TEST(Samples, RenderAsTheirPictures) {
     const Pictures pictures;
+    ASSERT_GE(pictures.names.size(), 4U) << "the pictures the samples are made from";
     for (const std::string& name : pictures.names) {
         const Bitmap picture = loadRawPbm(pictures.pictureOf(name));
         const Bitmap drawn = render(pictures.directory, sampleOf(name).string(), "1");

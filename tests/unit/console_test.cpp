@@ -25,7 +25,7 @@ class ConsoleTest : public ::testing::Test {
 protected:
     Console& console() { return harness.console; }
     const ScreenModel& screen() const { return harness.screen(); }
-    std::pair<int, int> cursor() const { return {screen().cursorRow, screen().cursorColumn}; }
+    std::pair<int, int> cursor() const { return harness.cursor(); }
     void fillRows(int first, int last) {
         for (int row = first; row <= last; ++row) {
             console().moveCursor(row, 1);

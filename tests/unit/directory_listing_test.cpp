@@ -68,21 +68,29 @@ std::string numberedEntry(const std::string& hostName) {
     return hostName.substr(0, 4) + "    " + hostName.substr(4);
 }
 
-class ListingLayout : public DirectoryListingTest, public ::testing::WithParamInterface<int> {};
+struct LayoutCase {
+    int files;
+    int listingRows;  // rows of six entries, the last maybe fewer
+    int scrolled;     // rows 1 to 24 scrolled up by the line breaks
+    int cursorRow;
+};
+
+class ListingLayout : public DirectoryListingTest,
+                      public ::testing::WithParamInterface<LayoutCase> {};
 
 // With width 80 an entry starts at columns 1, 14, 27, 40, 53 and 66; each
 // row ends with a line break, and once the rows 1 to 24 are full every line
 // break scrolls them up by one.
 TEST_P(ListingLayout, SixEntriesToARowThenALineBreakScrollingRowsOneTo24) {
-    const int count = GetParam();
-    for (int i = 1; i <= count; ++i) {
+    const LayoutCase c = GetParam();
+    for (int i = 1; i <= c.files; ++i) {
         harness.directory.write(numberedName(i), "x");
     }
     std::vector<std::string> entries;
     for (const std::string& name : namesInReadOrder(harness.directory.path())) {
         entries.push_back(numberedEntry(name));
     }
-    ASSERT_EQ(entries.size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(c.files));
     markPromptRow();
 
     const auto end = list("*.*");
@@ -94,21 +102,27 @@ TEST_P(ListingLayout, SixEntriesToARowThenALineBreakScrollingRowsOneTo24) {
         listingRows.push_back(rowWith(listingRow({entries.begin() + static_cast<long>(first),
                                                   entries.begin() + static_cast<long>(last)})));
     }
-    const int lineBreaks = static_cast<int>(listingRows.size());
-    const int scrolled = std::max(0, 1 + lineBreaks - kScrollingRows);
+    ASSERT_EQ(listingRows.size(), static_cast<std::size_t>(c.listingRows));
     for (int row = 1; row <= kScrollingRows; ++row) {
-        const auto shown = static_cast<std::size_t>(row - 1 + scrolled);
+        const auto shown = static_cast<std::size_t>(row - 1 + c.scrolled);
         const std::string want = shown < listingRows.size() ? listingRows[shown] : rowWith("");
         EXPECT_EQ(harness.row(row), want) << "row " << row;
     }
     EXPECT_EQ(harness.row(25), kPromptRow);
-    EXPECT_EQ(harness.console.scrollCount(), static_cast<std::uint64_t>(scrolled));
-    EXPECT_EQ(harness.screen().cursorRow, std::min(1 + lineBreaks, kScrollingRows));
+    EXPECT_EQ(harness.console.scrollCount(), static_cast<std::uint64_t>(c.scrolled));
+    EXPECT_EQ(harness.screen().cursorRow, c.cursorRow);
     EXPECT_EQ(harness.screen().cursorColumn, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ListingLayout,
-                         ::testing::Values(1, 5, 6, 7, 12, 143, 144, 145, 151));
+                         ::testing::Values(LayoutCase{1, 1, 0, 2}, LayoutCase{5, 1, 0, 2},
+                                           LayoutCase{6, 1, 0, 2}, LayoutCase{7, 2, 0, 3},
+                                           LayoutCase{12, 2, 0, 3}, LayoutCase{138, 23, 0, 24},
+                                           LayoutCase{143, 24, 1, 24}, LayoutCase{144, 24, 1, 24},
+                                           LayoutCase{145, 25, 2, 24}, LayoutCase{151, 26, 3, 24}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.files) + "Files";
+                         });
 
 TEST_F(DirectoryListingTest, SevenEntriesAreSixOnRowOneAndTheSeventhAloneOnRowTwo) {
     for (int i = 1; i <= 7; ++i) {

@@ -9,6 +9,7 @@
 #include "services/record_reader.h"
 #include "support/page_pixels.h"
 #include "support/repeated_text.h"
+#include "support/services_fixtures.h"
 
 namespace vyne {
 namespace {
@@ -329,24 +330,8 @@ TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
               unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
 }
 
-// A file in memory, read through the record rules.
-class MemorySource : public host::ByteSource {
-public:
-    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(std::uint8_t* buffer, std::size_t size) override {
-        const std::size_t count = std::min(size, bytes_.size() - next_);
-        std::copy_n(bytes_.data() + next_, count, buffer);
-        next_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t next_ = 0;
-};
-
 PixelSet decodeFile(const std::string& bytes) {
-    RecordReader reader(std::make_unique<MemorySource>(bytes), [](FailureCode) {});
+    RecordReader reader(std::make_unique<testing::ScriptedSource>(bytes), [](FailureCode) {});
     RecordingSurface surface;
     ViewState state;
     state.format = 1.0F;
@@ -370,10 +355,10 @@ TEST(FaxStreamDecoder, StopsBeforeTheCharacterInFrontOfCtrlZ) {
 
 TEST(FaxStreamDecoder, ABandChangeAcrossTheReadersChunksIsOneSequence) {
     // Clipped blank columns up to the band change, placed so that it
-    // straddles the first 64 KiB the reader takes; whole records, so no NUL
+    // straddles the first chunk the reader takes; whole records, so no NUL
     // fill.
-    constexpr std::size_t kChunk = std::size_t{64} << 10;
-    constexpr std::size_t kRecord = 128;
+    constexpr std::size_t kChunk = RecordReader::kChunkSize;
+    constexpr std::size_t kRecord = RecordReader::kRecordSize;
     const PixelSet expected =
         unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})});
     for (std::size_t bandChangeAt = kChunk - 6; bandChangeAt <= kChunk; ++bandChangeAt) {

@@ -36,9 +36,7 @@ constexpr char kNul = '\0';
 class FileServiceTest : public ::testing::Test {
 protected:
     FileService& files() { return harness.files; }
-    std::pair<int, int> cursor() const {
-        return {harness.screen().cursorRow, harness.screen().cursorColumn};
-    }
+    std::pair<int, int> cursor() const { return harness.cursor(); }
     // Opens a file of the given bytes as file number 1.
     void openBytes(const std::string& bytes) {
         harness.directory.write("FAX.DAT", bytes);
@@ -66,10 +64,6 @@ protected:
 
     ViewerHarness harness;
 };
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.rfind(start, 0) == 0;
-}
 
 // ---- readChars, isAtEnd, closeFile ----
 
@@ -186,30 +180,30 @@ TEST_F(FileServiceTest, CloseAllFilesClosesEveryOpenFile) {
 }
 
 TEST_F(FileServiceTest, ReadingAFileNumberThatIsNotOpenFailsWithBadFileNumber) {
-    EXPECT_TRUE(startsWith(failureOf([&] { files().readChars(1, 1); }), "Bad file number"));
+    EXPECT_TRUE(failureOf([&] { files().readChars(1, 1); }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, TheEndTestOfAFileNumberThatIsNotOpenFailsWithBadFileNumber) {
-    EXPECT_TRUE(startsWith(failureOf([&] { files().isAtEnd(1); }), "Bad file number"));
+    EXPECT_TRUE(failureOf([&] { files().isAtEnd(1); }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, ReadingAClosedFileFailsWithBadFileNumber) {
     openBytes("abc");
     files().closeFile(1);
-    EXPECT_TRUE(startsWith(failureOf([&] { files().readChars(1, 1); }), "Bad file number"));
+    EXPECT_TRUE(failureOf([&] { files().readChars(1, 1); }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, OpeningANumberThatIsOpenFailsWithFileAlreadyOpen) {
     openBytes("abc");
     const std::string report = failureOf([&] { files().openForReading(1, "FAX.DAT"); });
-    EXPECT_TRUE(startsWith(report, "File already open at address ")) << report;
+    EXPECT_TRUE(report.starts_with("File already open at address ")) << report;
     EXPECT_FALSE(files().isOpen(1));
 }
 
 TEST_F(FileServiceTest, ABadNameIsReportedBeforeTheNumberIsFoundOpen) {
     openBytes("abc");
     const std::string report = failureOf([&] { files().openForReading(1, ".DAT"); });
-    EXPECT_TRUE(startsWith(report, "Bad file number at address ")) << report;
+    EXPECT_TRUE(report.starts_with("Bad file number at address ")) << report;
 }
 
 // ---- The device KYBD ----
@@ -248,7 +242,7 @@ TEST_F(FileServiceTest, TheEndTestOnKybdFailsWithIllegalFunctionCall) {
     EXPECT_EQ(files().readChars(1, 1), "k");
     harness.console.moveCursor(5, 20);
     const std::string report = failureOf([&] { files().isAtEnd(1); });
-    EXPECT_TRUE(startsWith(report, "Illegal function call at address ")) << report;
+    EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << report;
     EXPECT_TRUE(isReportRow(harness.row(6), "Illegal function call"));
     EXPECT_FALSE(files().isOpen(1));
 }
@@ -400,7 +394,7 @@ TEST_F(FileServiceTest, AReadThatFailsOnTheDiskGivesDiskMediaError) {
     harness.drives.map(4, "/proc/self");
     harness.console.moveCursor(10, 1);
     const std::string report = failureOf([&] { files().openForReading(1, "D:MEM"); });
-    EXPECT_TRUE(startsWith(report, "Disk Media Error at address ")) << report;
+    EXPECT_TRUE(report.starts_with("Disk Media Error at address ")) << report;
     EXPECT_TRUE(isReportRow(harness.row(11), "Disk Media Error"));
 }
 
@@ -410,7 +404,7 @@ TEST_F(FileServiceTest, AMappedDriveWhoseDirectoryIsGoneIsNotReady) {
     drive.write("FAX1.DAT", "x");
     std::filesystem::remove_all(drive.path());
     const std::string report = failureOf([&] { files().openForReading(1, "B:FAX1.DAT"); });
-    EXPECT_TRUE(startsWith(report, "Disk not Ready at address ")) << report;
+    EXPECT_TRUE(report.starts_with("Disk not Ready at address ")) << report;
 }
 
 // ---- FailureCode ----

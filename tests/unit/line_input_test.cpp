@@ -30,9 +30,7 @@ class LineInputTest : public ::testing::Test {
 protected:
     host::ScriptedKeyboard& keys() { return harness.keys; }
     Console& console() { return harness.console; }
-    std::pair<int, int> cursor() const {
-        return {harness.screen().cursorRow, harness.screen().cursorColumn};
-    }
+    std::pair<int, int> cursor() const { return harness.cursor(); }
     void press(std::initializer_list<Key> list) {
         for (const Key& key : list) {
             keys().press(key);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/page_pixels.h"
 #include "support/repeated_text.h"
+#include "support/services_fixtures.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -157,9 +157,7 @@ TEST_F(MainLoopTest, AMissingFileIsReportedOnRowTwoOfTheGraphicsScreen) {
     EXPECT_EQ(end->exitStatus(), 1);
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     const std::string row2 = harness.row(2);
-    EXPECT_TRUE(
-        std::regex_match(row2, std::regex("File not found at address [0-9A-F]{4}:[0-9A-F]{4} +")))
-        << row2;
+    EXPECT_TRUE(testing::isReportRow(row2, "File not found")) << row2;
     EXPECT_EQ(end->report(), row2.substr(0, 35));
     EXPECT_EQ(harness.screen().cursorRow, 4);
 }

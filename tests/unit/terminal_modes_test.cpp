@@ -13,49 +13,24 @@
 #include <array>
 #include <cstring>
 
+#include "support/pseudo_terminal.h"
+
 namespace vyne::host {
 namespace {
 
 class Pty : public ::testing::Test {
 protected:
-    Pty() {
-        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        ::tcgetattr(slave_, &before_);
-    }
-    ~Pty() override {
-        ::close(master_);
-        ::close(slave_);
-    }
+    void SetUp() override { ASSERT_TRUE(pty_.open()); }
 
-    // What has been written to the terminal so far.
-    std::string written() {
-        std::string out;
-        std::array<char, 256> bytes{};
-        pollfd in{master_, POLLIN, 0};
-        while (::poll(&in, 1, 50) > 0) {
-            const ssize_t count = ::read(master_, bytes.data(), bytes.size());
-            if (count <= 0) {
-                break;
-            }
-            out.append(bytes.data(), static_cast<std::size_t>(count));
-        }
-        return out;
-    }
-
-    termios now() const {
-        termios settings{};
-        ::tcgetattr(slave_, &settings);
-        return settings;
-    }
-
+    std::string written() const { return pty_.written(); }
+    termios now() const { return pty_.settings(); }
     static bool same(const termios& a, const termios& b) {
-        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-               a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+        return testing::sameTerminalSettings(a, b);
     }
 
-    int master_ = -1;
-    int slave_ = -1;
-    termios before_{};
+    testing::PseudoTerminal pty_;
+    const int slave_ = pty_.terminal();
+    const termios before_ = pty_.settings();
 };
 
 TEST_F(Pty, RawModeTurnsOffEchoLineEditingAndSignalKeys) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <thread>
 
+#include "support/pseudo_terminal.h"
+
 namespace vyne::host {
 namespace {
 
@@ -17,9 +19,8 @@ using namespace std::chrono_literals;
 class ProbedPty : public ::testing::Test {
 protected:
     ProbedPty() {
-        EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-        termios raw{};
-        ::tcgetattr(slave_, &raw);
+        EXPECT_TRUE(pty_.open());
+        termios raw = pty_.settings();
         ::cfmakeraw(&raw);
         ::tcsetattr(slave_, TCSANOW, &raw);
     }
@@ -27,8 +28,6 @@ protected:
         if (terminal_.joinable()) {
             terminal_.join();
         }
-        ::close(master_);
-        ::close(slave_);
     }
 
     // The terminal's side: reads the queries until the last one, CSI c,
@@ -57,8 +56,9 @@ protected:
         return result;
     }
 
-    int master_ = -1;
-    int slave_ = -1;
+    testing::PseudoTerminal pty_;
+    const int master_ = pty_.master();
+    const int slave_ = pty_.terminal();
     std::string queries_;
     std::thread terminal_;
 };

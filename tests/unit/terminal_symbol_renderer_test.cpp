@@ -12,6 +12,8 @@ constexpr char32_t kBlank = U' ';
 constexpr char32_t kFullBlock = U'█';
 constexpr CellRect kWholeGrid{};
 
+// The glyph's pixels alone, the grid left blank: the renderer must tell the
+// character from the page, as it must for pixels the decoder drew.
 void drawGlyph(ScreenModel& screen, int row, int column, std::uint8_t code, int shiftDown = 0) {
     const Glyph& glyph = glyphFor(code);
     for (int line = 0; line + shiftDown < kGlyphSize; ++line) {

@@ -35,6 +35,9 @@ public:
     }
 
     const std::map<Cell, char32_t>& cells() const { return cells_; }
+    // The SGR foreground and background each cell was last written in, 0
+    // for the terminal's own.
+    const std::map<Cell, std::pair<int, int>>& colours() const { return colours_; }
     std::size_t count() const { return writes_; }
 
 private:
@@ -57,8 +60,30 @@ private:
             EXPECT_EQ(parameters, "?25") << "only the cursor is shown or hidden";
         } else {
             EXPECT_EQ(final, 'm') << "unexpected sequence " << ::testing::PrintToString(bytes);
+            graphicRendition(parameters);
         }
         return bytes.substr(end + 1);
+    }
+
+    void graphicRendition(std::string_view parameters) {
+        for (;;) {
+            const std::size_t semicolon = parameters.find(';');
+            const std::string_view number = parameters.substr(0, semicolon);
+            const int code = number.empty() ? 0 : std::stoi(std::string(number));
+            if (code == 0) {
+                colour_ = {0, 0};
+            } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+                colour_.first = code;
+            } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+                colour_.second = code;
+            } else {
+                ADD_FAILURE() << "unexpected rendition " << code;
+            }
+            if (semicolon == std::string_view::npos) {
+                return;
+            }
+            parameters.remove_prefix(semicolon + 1);
+        }
     }
 
     std::string_view character(std::string_view bytes) {
@@ -73,6 +98,7 @@ private:
             column_ = 1;
         }
         cells_[{row_, column_}] = c;
+        colours_[{row_, column_}] = colour_;
         ++writes_;
         ++column_;
         return bytes.substr(length);
@@ -80,7 +106,9 @@ private:
 
     int row_ = 1;
     int column_ = 1;
+    std::pair<int, int> colour_{0, 0};
     std::map<Cell, char32_t> cells_;
+    std::map<Cell, std::pair<int, int>> colours_;
     std::size_t writes_ = 0;
 };
 
@@ -148,16 +176,21 @@ TEST(TextRenderer, WritesEveryCellAgainOnceInvalidated) {
 }
 
 TEST(TextRenderer, ColoursFollowTheCellStyle) {
+    constexpr std::pair<int, int> kLightGreyOnBlack{37, 40};
+    constexpr std::pair<int, int> kWhiteOnBlack{97, 40};
     TextRenderer renderer;
-    const std::string out = renderer.render(
-        gridWith({{{1, 1}, {U'a', CellStyle::Text}}, {{1, 2}, {U'b', CellStyle::Graphics}}}));
-    const std::size_t grey = out.find("37");
-    const std::size_t white = out.find("97");
-    ASSERT_NE(grey, std::string::npos) << "light grey (SGR 37) for text";
-    ASSERT_NE(white, std::string::npos) << "white (SGR 97) for the graphics page";
-    EXPECT_LT(grey, out.find('a'));
-    EXPECT_LT(out.find('a'), white);
-    EXPECT_LT(white, out.find('b'));
+    const TerminalWrites writes(renderer.render(
+        gridWith({{{1, 1}, {U'a', CellStyle::Text}}, {{1, 2}, {U'b', CellStyle::Graphics}}})));
+    ASSERT_EQ(writes.count(), kAllCells);
+    EXPECT_EQ(writes.colours().at({1, 1}), kLightGreyOnBlack) << "text";
+    EXPECT_EQ(writes.colours().at({1, 2}), kWhiteOnBlack) << "the graphics page";
+    EXPECT_EQ(writes.colours().at({1, 3}), kLightGreyOnBlack) << "a blank text cell";
+    EXPECT_EQ(writes.colours().at({25, 80}), kLightGreyOnBlack) << "a blank text cell";
+
+    const TerminalWrites restyled(renderer.render(
+        gridWith({{{1, 1}, {U'a', CellStyle::Graphics}}, {{1, 2}, {U'b', CellStyle::Text}}})));
+    EXPECT_EQ(restyled.colours().at({1, 1}), kWhiteOnBlack) << "a change of style alone";
+    EXPECT_EQ(restyled.colours().at({1, 2}), kLightGreyOnBlack) << "a change of style alone";
 }
 
 TEST(TextGrid, ShowsCodePage437AsUnicodeOrAsciiStandIns) {

@@ -7,42 +7,12 @@
 
 #include <cstdlib>
 
+#include "support/pseudo_terminal.h"
+
 namespace vyne::host {
 namespace {
 
-// A pseudo-terminal pair: the size set on one side is read on the other.
-class PseudoTerminal {
-public:
-    PseudoTerminal() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
-            slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-        }
-    }
-    ~PseudoTerminal() {
-        if (slave_ >= 0) {
-            ::close(slave_);
-        }
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    bool open() const { return slave_ >= 0; }
-    bool resize(unsigned short rows, unsigned short columns) const {
-        winsize size{};
-        size.ws_row = rows;
-        size.ws_col = columns;
-        return ::ioctl(master_, TIOCSWINSZ, &size) == 0;
-    }
-    int terminal() const { return slave_; }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-};
+using testing::PseudoTerminal;
 
 TEST(WindowSize, IsReadFromTheTerminalAndUnknownWhereItIsNoneOrZero) {
     PseudoTerminal pty;

@@ -15,6 +15,7 @@
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/png_encoding.h"
+#include "host/terminal/terminal_sequences.h"
 #include "services/screen_model.h"
 
 namespace vyne::host {
@@ -22,7 +23,6 @@ namespace vyne::host {
 namespace {
 
 constexpr std::string_view kCommandStart = "\x1b_G";
-constexpr std::string_view kCommandEnd = "\x1b\\";
 // Transmit and place a PNG, keep the cursor where it is, answer nothing;
 // under the text layer, so that the cursor of a line input shows over it.
 constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2,z=-1";
@@ -59,7 +59,7 @@ public:
             }
             out += more ? "m=1;" : "m=0;";
             out.append(payload, at, kChunkSize);
-            out += kCommandEnd;
+            out += kStringTerminator;
         }
         cover(drawing.rect(), id);
         out += deleteHidden();
@@ -79,7 +79,7 @@ public:
 private:
     static std::string deleteCommand(std::uint32_t id) {
         return std::string(kCommandStart) + "a=d,d=I,i=" + std::to_string(id) + "," +
-               std::string(kQuiet) + std::string(kCommandEnd);
+               std::string(kQuiet) + std::string(kStringTerminator);
     }
 
     void cover(const CellRect& rect, std::uint32_t id) {

@@ -29,6 +29,7 @@
 
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
+#include "host/terminal/terminal_sequences.h"
 #include "services/screen_model.h"
 
 namespace vyne::host {
@@ -41,7 +42,6 @@ constexpr std::string_view kHome = "\x1b[H";
 // P2=1: pixels the image does not paint keep what the screen had. Square
 // pixels, register 0 black, register 1 white.
 constexpr std::string_view kImageStart = "\x1bP0;1;0q\"1;1#0;2;0;0;0#1;2;100;100;100";
-constexpr std::string_view kImageEnd = "\x1b\\";
 constexpr char kNextBand = '-';
 constexpr char kBandStart = '$';
 constexpr char kRepeat = '!';
@@ -134,7 +134,7 @@ public:
                 const bool previousReachedLastRow =
                     (band - 1) * kBandHeight + kBandHeight > lastRowTop;
                 if (previousReachedLastRow) {
-                    out_ += kImageEnd;
+                    out_ += kStringTerminator;
                     openImage(band);
                 } else {
                     out_ += kNextBand;
@@ -142,7 +142,7 @@ public:
             }
             appendBand(band);
         }
-        out_ += kImageEnd;
+        out_ += kStringTerminator;
         out_ += kScrollingOn;
         return std::move(out_);
     }

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal/page_scaling.h"
+#include "services/graphics_page.h"
+
+namespace vyne::host {
+namespace {
+
+// One page cell with two lines drawn, the rest blank: the outer pixels of
+// the top line, the middle two of the next.
+constexpr std::uint8_t kTopLine = 0x81;     // X......X
+constexpr std::uint8_t kSecondLine = 0x18;  // ...XX...
+
+GraphicsPage pageWithCellAt(int row, int column) {
+    GraphicsPage page;
+    const int top = (row - 1) * 8;
+    page.row(top)[column - 1] = kTopLine;
+    page.row(top + 1)[column - 1] = kSecondLine;
+    return page;
+}
+
+std::vector<std::string> drawnCell(ScaledRect& scaled) {
+    std::vector<std::string> lines;
+    for (int y = 0; y < scaled.height(); ++y) {
+        const std::uint8_t* pixels = scaled.row(y);
+        std::string line;
+        for (int x = 0; x < scaled.width(); ++x) {
+            line += pixels[x] != 0 ? 'X' : '.';
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct CellCase {
+    const char* name;
+    CellPixels cell;
+    std::vector<std::string> expected;
+};
+
+// Worked by hand: on cells of eight pixels or more each page pixel gets
+// whole terminal pixels (8 x 16 doubles the rows); on smaller cells a
+// terminal pixel is set where any page pixel under it is.
+const CellCase kCellCases[] = {
+    {"Cell8x8",
+     {8, 8},
+     {"X......X", "...XX...", "........", "........", "........", "........", "........",
+      "........"}},
+    {"Cell8x16",
+     {8, 16},
+     {"X......X", "X......X", "...XX...", "...XX...", "........", "........", "........",
+      "........", "........", "........", "........", "........", "........", "........",
+      "........", "........"}},
+    // Across, page pixels 0 and 4 get two terminal pixels; down, lines 0,
+    // 2, 4 and 6 get three.
+    {"Cell10x20", {10, 20}, {"XX.......X", "XX.......X", "XX.......X", "....XXX...", "....XXX...",
+                             "..........", "..........", "..........", "..........", "..........",
+                             "..........", "..........", "..........", "..........", "..........",
+                             "..........", "..........", "..........", "..........", ".........."}},
+    // Six pixels across cover page pixels 0-1, 1-2, 2-3, 4-5, 5-6 and 6-7.
+    {"Cell6x13",
+     {6, 13},
+     {"X....X", "X....X", "..XX..", "..XX..", "......", "......", "......", "......", "......",
+      "......", "......", "......", "......"}},
+    // Seven pixels cover 0-1, 1-2, ... 6-7 both ways, so the first terminal
+    // line shows both page lines.
+    {"Cell7x7",
+     {7, 7},
+     {"X.XXX.X", "..XXX..", ".......", ".......", ".......", ".......", "......."}},
+};
+
+class ScaledCell : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(ScaledCell, DrawsTheCellsPixelsOnItsOwnTerminalCell) {
+    const CellCase& c = GetParam();
+    const struct {
+        int row;
+        int column;
+    } kPlaces[] = {{1, 1}, {25, 80}, {13, 41}};
+    for (const auto place : kPlaces) {
+        SCOPED_TRACE("cell at row " + std::to_string(place.row) + ", column " +
+                     std::to_string(place.column));
+        const GraphicsPage page = pageWithCellAt(place.row, place.column);
+        ScaledRect scaled(page, {place.row, place.row, place.column, place.column}, c.cell);
+        ASSERT_EQ(scaled.width(), c.cell.width);
+        ASSERT_EQ(scaled.height(), c.cell.height);
+        EXPECT_EQ(scaled.left(), (place.column - 1) * c.cell.width);
+        EXPECT_EQ(scaled.top(), (place.row - 1) * c.cell.height);
+        EXPECT_EQ(drawnCell(scaled), c.expected);
+    }
+}
+
+TEST_P(ScaledCell, LeavesTheNeighbouringCellsBlank) {
+    const CellCase& c = GetParam();
+    const GraphicsPage page = pageWithCellAt(13, 41);
+    ScaledRect scaled(page, {12, 14, 40, 42}, c.cell);
+    ASSERT_EQ(scaled.width(), 3 * c.cell.width);
+    ASSERT_EQ(scaled.height(), 3 * c.cell.height);
+    const std::vector<std::string> lines = drawnCell(scaled);
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            const bool inMiddleCell = x / c.cell.width == 1 && y / c.cell.height == 1;
+            const char want = inMiddleCell ? c.expected[static_cast<std::size_t>(y % c.cell.height)]
+                                                       [static_cast<std::size_t>(x % c.cell.width)]
+                                           : '.';
+            ASSERT_EQ(lines[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], want)
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_P(ScaledCell, PacksEachRowLeftmostPixelInTheTopBit) {
+    const CellCase& c = GetParam();
+    const GraphicsPage page = pageWithCellAt(1, 1);
+    ScaledRect scaled(page, {1, 1, 1, 3}, c.cell);
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>((scaled.width() + 7) / 8));
+    for (int y = 0; y < scaled.height(); ++y) {
+        scaled.packRow(y, packed.data());
+        const std::string& want = c.expected[static_cast<std::size_t>(y)];
+        for (int x = 0; x < scaled.width(); ++x) {
+            const bool bit = (packed[static_cast<std::size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
+            const bool expected = x < c.cell.width && want[static_cast<std::size_t>(x)] == 'X';
+            ASSERT_EQ(bit, expected) << "at (" << x << ", " << y << ")";
+        }
+        const int unused = static_cast<int>(packed.size()) * 8 - scaled.width();
+        EXPECT_EQ(packed.back() & ((1U << unused) - 1), 0U) << "padding bits of row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CellSizes, ScaledCell, ::testing::ValuesIn(kCellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On cells smaller than the page's, no page pixel may be lost: each set
+// page pixel lights at least one terminal pixel of its cell.
+TEST(ScaledRect, KeepsEveryPagePixelOnCellsSmallerThanThePages) {
+    GraphicsPage page;
+    std::uint32_t state = 2024;
+    for (int y = 0; y < GraphicsPage::kHeight; ++y) {
+        for (int i = 0; i < GraphicsPage::kBytesPerRow; ++i) {
+            state = state * 1103515245U + 12345U;
+            // Sparse: mostly lone pixels, where a lost stroke would show.
+            page.row(y)[i] =
+                (state >> 24) < 40 ? static_cast<std::uint8_t>(0x80U >> (state & 7)) : 0;
+        }
+    }
+    for (const CellPixels cell : {CellPixels{6, 13}, CellPixels{7, 7}, CellPixels{5, 6}}) {
+        SCOPED_TRACE(std::to_string(cell.width) + " x " + std::to_string(cell.height));
+        ScaledRect scaled(page, {1, 25, 1, 80}, cell);
+        std::vector<std::string> rows;
+        for (int y = 0; y < scaled.height(); ++y) {
+            const std::uint8_t* pixels = scaled.row(y);
+            rows.emplace_back(pixels, pixels + scaled.width());
+        }
+        int lost = 0;
+        for (int y = 0; y < GraphicsPage::kHeight; ++y) {
+            for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+                if (!page.pixel(x, y)) {
+                    continue;
+                }
+                // Terminal pixels that cover page pixel (x, y): in its own
+                // cell, the span of each axis scaled down.
+                const int cellX = x / 8 * cell.width;
+                const int cellY = y / 8 * cell.height;
+                bool shown = false;
+                for (int ty = 0; ty < cell.height && !shown; ++ty) {
+                    const bool coversLine =
+                        ty * 8 < (y % 8 + 1) * cell.height && (ty + 1) * 8 > (y % 8) * cell.height;
+                    for (int tx = 0; coversLine && tx < cell.width && !shown; ++tx) {
+                        const bool coversBit = tx * 8 < (x % 8 + 1) * cell.width &&
+                                               (tx + 1) * 8 > (x % 8) * cell.width;
+                        shown = coversBit && rows[static_cast<std::size_t>(cellY + ty)]
+                                                 [static_cast<std::size_t>(cellX + tx)] != 0;
+                    }
+                }
+                lost += shown ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(lost, 0);
+    }
+}
+
+TEST(ScaledRect, ABlankPageDrawsNoForegroundAtAnyCellSize) {
+    const GraphicsPage page;
+    for (const CellPixels cell : {CellPixels{8, 16}, CellPixels{9, 18}, CellPixels{6, 13}}) {
+        ScaledRect scaled(page, {1, 25, 1, 80}, cell);
+        int lit = 0;
+        for (int y = 0; y < scaled.height(); ++y) {
+            const std::uint8_t* pixels = scaled.row(y);
+            for (int x = 0; x < scaled.width(); ++x) {
+                lit += pixels[x];
+            }
+        }
+        EXPECT_EQ(lit, 0) << cell.width << " x " << cell.height;
+    }
+}
+
+TEST(ScaledRect, IsCutToThePageAndEmptyWhenNothingIsLeft) {
+    const GraphicsPage page;
+    const ScaledRect overhanging(page, {24, 30, 79, 90}, {8, 16});
+    EXPECT_EQ(overhanging.columns(), 2);
+    EXPECT_EQ(overhanging.rows(), 2);
+    EXPECT_EQ(overhanging.width(), 16);
+    EXPECT_EQ(overhanging.height(), 32);
+    EXPECT_FALSE(overhanging.empty());
+    const ScaledRect outside(page, {26, 30, 1, 80}, {8, 16});
+    EXPECT_TRUE(outside.empty());
+}
+
+}  // namespace
+}  // namespace vyne::host
