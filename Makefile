@@ -14,8 +14,10 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
+# The benchmarks are built with everything else, so that they keep building;
+# `make bench` runs them.
 configure: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVYNE_BUILD_BENCH=ON $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
