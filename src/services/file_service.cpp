@@ -110,11 +110,12 @@ std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site
 
 void FileService::prepareStream(OpenFile& file, const CallSite& site) {
     if (auto* keyboard = std::get_if<KeyboardStream>(&file.stream)) {
-        keyboard->setCallSite(site);
+        keyboard->callFrom(site);
     } else {
-        std::get<RecordReader>(file.stream).setFaultHandler([this, site](FailureCode code) {
-            failWith(code, site);
-        });
+        auto& reader = std::get<RecordReader>(file.stream);
+        reader.callFrom(site);
+        reader.setFaultHandler(
+            [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
     }
 }
 

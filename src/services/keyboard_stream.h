@@ -18,7 +18,8 @@ public:
 
     std::uint8_t read();
     bool atEnd();
-    void setCallSite(const CallSite& site) { site_ = site; }
+    // Where the calls that follow come from, for a failure report.
+    void callFrom(const CallSite& site) { site_ = site; }
 
 private:
     Console* console_;

@@ -60,6 +60,9 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     std::uint64_t sizeHint() const { return source_->sizeHint(); }
     void setFaultHandler(FaultHandler onFault) { onFault_ = std::move(onFault); }
+    // Where the calls that follow come from, for the fault handler to tell.
+    void callFrom(const CallSite& site) { site_ = site; }
+    const CallSite& callSite() const { return site_; }
 
 private:
     std::uint8_t readAfterChunk();
@@ -75,6 +78,7 @@ private:
     std::uint64_t bytesRead_ = 0;
     bool ended_ = false;
     std::optional<FailureCode> pendingFault_;
+    CallSite site_;
 };
 
 }  // namespace vyne

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "services/failure_code.h"
 #include "services/graphics_page.h"
 #include "viewer/outcomes.h"
 #include "viewer/view_state.h"
@@ -42,6 +43,21 @@ concept BufferedFaxStream = FaxStream<Stream> && requires(Stream stream, std::si
 };
 
 namespace fax {
+
+// The decoder's calls of the file services, each its own place in a
+// failure report.
+inline constexpr CallSite kCharacterRead = CallSite::current();
+inline constexpr CallSite kEndTest = CallSite::current();
+inline constexpr CallSite kSelectorRead = CallSite::current();
+inline constexpr CallSite kParameterRead = CallSite::current();
+
+// Tells a stream that reports failures which call comes next.
+template <FaxStream Stream>
+void callFrom(Stream& stream, const CallSite& site) {
+    if constexpr (requires { stream.callFrom(site); }) {
+        stream.callFrom(site);
+    }
+}
 
 inline constexpr std::uint8_t kControl = 'K';
 inline constexpr std::uint8_t kBandSelector = 'c';
@@ -145,16 +161,17 @@ public:
         ++state_.columnCount;
     }
 
-    // The control sequence after its "K". Returns false when the user
-    // abandoned the file at a full screen.
+    // The control sequence after its "K", its characters taken by
+    // read(site). Returns false when the user abandoned the file at a full
+    // screen.
     template <class ReadCharacter>
     bool control(ReadCharacter&& read) {
-        const std::uint8_t selector = read();
+        const std::uint8_t selector = read(kSelectorRead);
         if (selector == kBandSelector && !nextBand()) {
             return false;
         }
         for (int i = 0; i < kParameterCount; ++i) {
-            read();
+            read(kParameterRead);
         }
         band_.putAnywhere(state_.column, selector & kPatternMask);
         ++state_.column;
@@ -182,7 +199,7 @@ public:
                 break;
             }
             const std::uint8_t* sequence = data + next + 1;
-            if (!control([&sequence] { return *sequence++; })) {
+            if (!control([&sequence](const CallSite&) { return *sequence++; })) {
                 return {next, true};
             }
             next += kSequenceLength;
@@ -286,13 +303,19 @@ DecodeOutcome decodeWith(Stream& stream, ViewState& state, Surface& surface) {
         if (mayFetch(stream)) {
             decoder.flush();
         }
+        callFrom(stream, kCharacterRead);
         const std::uint8_t code = stream.read();
+        callFrom(stream, kEndTest);
         if (stream.atEnd()) {
             decoder.flush();
             return DecodeOutcome::EndOfFile;
         }
         if (code == kControl) {
-            if (!decoder.control([&stream] { return stream.read(); })) {
+            const auto read = [&stream](const CallSite& site) {
+                callFrom(stream, site);
+                return stream.read();
+            };
+            if (!decoder.control(read)) {
                 return DecodeOutcome::Abandoned;
             }
         } else {

@@ -368,5 +368,54 @@ TEST(FaxStreamDecoder, ABandChangeAcrossTheReadersChunksIsOneSequence) {
     }
 }
 
+// A fault is reported at the decoder's call that first needs the struck
+// data: the character read at the very start, the end test in the main
+// step (which looks ahead, past a "K" too), or a parameter read inside a
+// control sequence; each call is a place of its own.
+TEST(FaxStreamDecoder, ReportsAReadFaultAtTheCallThatMeetsIt) {
+    struct FaultCase {
+        const char* name;
+        std::string data;  // the file up to the fault
+        CallSite expected;
+    };
+    constexpr std::size_t kChunk = RecordReader::kChunkSize;
+    const FaultCase cases[] = {
+        {"at the first character", "", fax::kCharacterRead},
+        {"between columns", std::string(kChunk, '0'), fax::kEndTest},
+        {"after a K", std::string(kChunk - 1, '0') + "K", fax::kEndTest},
+        {"after a band change's selector", std::string(kChunk - 2, '0') + "Kc",
+         fax::kParameterRead},
+        {"amid the parameters", std::string(kChunk - 4, '0') + "Kc12", fax::kParameterRead},
+    };
+    struct Reported {
+        CallSite site;
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_unique<testing::ScriptedSource>(c.data + std::string(4096, '0'));
+        source->failAt(c.data.size(), host::DiskFault::MediaError);
+        RecordReader reader(std::move(source), {});
+        reader.setFaultHandler([&reader](FailureCode) { throw Reported{reader.callSite()}; });
+        RecordingSurface surface;
+        ViewState state;
+        state.format = 1.0F;
+        try {
+            decodeFaxStream(reader, state, surface);
+            ADD_FAILURE() << "no fault reported";
+        } catch (const Reported& reported) {
+            EXPECT_EQ(reported.site.line, c.expected.line);
+            EXPECT_STREQ(reported.site.file, c.expected.file);
+        }
+    }
+    const LocationCode places[] = {
+        LocationCode::of(fax::kCharacterRead), LocationCode::of(fax::kEndTest),
+        LocationCode::of(fax::kSelectorRead), LocationCode::of(fax::kParameterRead)};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        for (std::size_t j = i + 1; j < std::size(places); ++j) {
+            EXPECT_NE(places[i], places[j]) << "places " << i << " and " << j;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vyne
