@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/disk_fault.h"
 
@@ -14,17 +15,46 @@ HostFile::OpenResult HostFile::failedOpen(int error) {
     return error == ENOENT || error == ENOTDIR ? OpenResult::NotFound : OpenResult::Unreadable;
 }
 
+namespace {
+
+// Opens the file behind a path descriptor for reading, through its entry in
+// /proc/self/fd; -1 with errno ENOENT where /proc is not there.
+int reopenForReading(int pathDescriptor) {
+    const std::string self = "/proc/self/fd/" + std::to_string(pathDescriptor);
+    return ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+}  // namespace
+
 std::unique_ptr<HostFile> HostFile::open(int directoryDescriptor, const std::string& name,
                                          OpenResult& result) {
-    // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared below
-    // once the file is known to be a regular one.
-    const int descriptor =
-        ::openat(directoryDescriptor, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
+    // The type is known before the file is opened for reading, so that a
+    // name that has become a FIFO or a device in the meantime is never
+    // opened (an open of a device can act on it).
+    const int path = ::openat(directoryDescriptor, name.c_str(), O_PATH | O_CLOEXEC);
+    if (path < 0) {
         result = failedOpen(errno);
         return nullptr;
     }
     struct stat status {};
+    if (::fstat(path, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(path);
+        result = OpenResult::NotOrdinary;
+        return nullptr;
+    }
+    int descriptor = reopenForReading(path);
+    if (descriptor < 0 && errno == ENOENT) {
+        // No /proc: opened by name, O_NONBLOCK so that a FIFO swapped in
+        // cannot block, and the type checked again below.
+        descriptor = ::openat(directoryDescriptor, name.c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    }
+    const int openError = errno;
+    ::close(path);
+    if (descriptor < 0) {
+        result = failedOpen(openError);
+        return nullptr;
+    }
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         result = OpenResult::NotOrdinary;

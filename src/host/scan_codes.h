@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vyne::host::scan {
 
@@ -26,6 +27,10 @@ inline constexpr std::uint8_t kCtrlEnd = 0x75;
 inline constexpr std::uint8_t kCtrlPageDown = 0x76;
 inline constexpr std::uint8_t kCtrlHome = 0x77;
 inline constexpr std::uint8_t kCtrlPageUp = 0x84;
+
+// Alt with a key of the top row, 1 to 9, 0, "-" and "=": codes of their own.
+inline constexpr std::string_view kAltTopRowKeys{"1234567890-="};
+inline constexpr std::uint8_t kAltTopRowFirst = 0x78;
 
 // Alt with a letter: the scan code of the letter's key.
 inline constexpr std::uint8_t kAltLetter[26] = {

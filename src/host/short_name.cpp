@@ -10,8 +10,6 @@ namespace {
 // Punctuation that DOS names may hold besides letters and digits.
 constexpr const char* kLegalPunctuation = "!#$%&'()-@^_`{}~";
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string result{text};
     result.resize(width, ' ');
@@ -26,7 +24,7 @@ bool equalPadded(std::string_view part, std::string_view typed, std::size_t widt
     const std::string theirs = padded(typed, width);
     for (std::size_t i = 0; i < width; ++i) {
         const bool any = wildcards == Wildcards::QuestionMarkMatchesAny && theirs[i] == '?';
-        if (!any && upper(mine[i]) != upper(theirs[i])) {
+        if (!any && upperCase(mine[i]) != upperCase(theirs[i])) {
             return false;
         }
     }

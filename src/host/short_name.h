@@ -19,6 +19,11 @@ inline constexpr std::size_t kExtensionLength = 3;
 // Whether a character may stand in a DOS file name.
 bool isShortNameCharacter(char c);
 
+// A character upper-cased as names are compared: ASCII letters only.
+constexpr char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The short name of a host name that is already a valid 8.3 name: a name
 // part of 1 to 8 and an optional extension of 1 to 3 legal characters, one
 // dot at most. Returns false for any other host name.

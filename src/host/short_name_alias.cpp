@@ -1,7 +1,6 @@
 #include "host/short_name_alias.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -16,12 +15,10 @@ constexpr char kAliasMark = '~';
 constexpr char kDot = '.';
 constexpr std::size_t kAliasPrefixLength = 6;
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 // The name as DOS compares it: without regard to case.
 std::string foldedKey(const ShortName& name) {
     std::string key = name.base + kDot + name.extension;
-    std::transform(key.begin(), key.end(), key.begin(), upper);
+    std::transform(key.begin(), key.end(), key.begin(), upperCase);
     return key;
 }
 
@@ -32,7 +29,7 @@ std::string legalUpperCase(std::string_view part, std::size_t limit) {
             break;
         }
         if (isShortNameCharacter(c)) {
-            kept += upper(c);
+            kept += upperCase(c);
         }
     }
     return kept;

@@ -51,7 +51,9 @@ std::filesystem::path processDirectory(pid_t process) {
 
 }  // namespace
 
-std::optional<pid_t> onlyChild() {
+std::optional<pid_t> onlyChild() { return onlyChildOf(::getpid()); }
+
+std::optional<pid_t> onlyChildOf(pid_t ofParent) {
     std::optional<pid_t> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
@@ -73,7 +75,7 @@ std::optional<pid_t> onlyChild() {
         std::istringstream fields(stat->substr(close + 1));
         char state = 0;
         pid_t parent = 0;
-        if (fields >> state >> parent && parent == ::getpid() && state != 'Z') {
+        if (fields >> state >> parent && parent == ofParent && state != 'Z') {
             if (found) {
                 return std::nullopt;
             }
@@ -100,6 +102,17 @@ std::optional<std::uint64_t> openFilePosition(pid_t process, std::string_view na
         }
     }
     return std::nullopt;
+}
+
+std::optional<char> processState(pid_t process) {
+    const std::optional<std::string> stat = contentsOf(processDirectory(process) / "stat");
+    // The state follows the command name, which stands in parentheses and
+    // may hold any character, ")" too.
+    const std::size_t close = stat ? stat->rfind(") ") : std::string::npos;
+    if (close == std::string::npos || close + 2 >= stat->size()) {
+        return std::nullopt;
+    }
+    return (*stat)[close + 2];
 }
 
 std::optional<std::uint64_t> bytesReadBy(pid_t process) {

@@ -112,8 +112,11 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         // Every signal whose default action ends a process.
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE, SIGILL),
+                                           SIGFPE, SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                           SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPIPE,
+                                           SIGIO, SIGPWR, SIGSTKFLT),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });

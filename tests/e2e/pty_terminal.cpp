@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -26,6 +27,32 @@ constexpr std::array kPassedVariables{"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "
 constexpr int kLastSignal = 31;
 
 using host::appendUtf8;
+
+// In the forked child, the session leader: starts the program as a job in
+// the foreground and ends as it ends. Async-signal-safe calls only.
+[[noreturn]] void runAsAJob(char* const* arguments, char* const* environment) {
+    const pid_t job = ::fork();
+    if (job == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::execve(arguments[0], arguments, environment);
+        ::_exit(127);
+    }
+    if (job < 0) {
+        ::_exit(126);
+    }
+    ::setpgid(job, job);
+    int status = 0;
+    while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
 
 }  // namespace
 
@@ -92,6 +119,9 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(126);
+        }
+        if (launch.underJobControl) {
+            runAsAJob(arguments.data(), environment.data());
         }
         ::execve(arguments[0], arguments.data(), environment.data());
         ::_exit(127);

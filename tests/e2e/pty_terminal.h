@@ -30,6 +30,11 @@ struct Launch {
     // Answer the primary device attributes query as a sixel terminal does,
     // in place of libvterm's own answer.
     bool sixelTerminal = false;
+    // Start the viewer as a shell with job control does: in a process group
+    // of its own, in the foreground, under a parent in the same session
+    // that waits for it, so that stop signals stop it. The parent ends as
+    // the viewer did.
+    bool underJobControl = false;
 
     static Launch ofSize(int rows, int columns) {
         Launch launch;

@@ -139,6 +139,49 @@ INSTANTIATE_TEST_SUITE_P(Places, EndingSignalAt, ::testing::ValuesIn(endingCases
                                     nameOf(info.param.place);
                          });
 
+// A stop signal from outside (Ctrl-Z reaches the viewer as a key) gives the
+// terminal back while the viewer is stopped; once it is continued the
+// screen comes back as it was and the viewer goes on where it waited.
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, GivesTheTerminalBackUntilContinued) {
+    Launch launch;
+    launch.underJobControl = true;
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("PIC");
+    ASSERT_TRUE(vyne->waitForText(25, 18, "PIC"));
+    const std::optional<pid_t> shell = onlyChild();
+    ASSERT_TRUE(shell);
+    const std::optional<pid_t> child = onlyChildOf(*shell);
+    ASSERT_TRUE(child);
+
+    ::kill(*child, GetParam());
+    ASSERT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }))
+        << "not stopped: state " << processState(*child).value_or('?');
+    vyne->readFor(100ms);
+    expectTerminalAsBefore(*vyne);
+
+    ::kill(*child, SIGCONT);
+    ASSERT_TRUE(vyne->waitUntil([&] {
+        return vyne->alternateScreen() && vyne->text(25, 1, 20) == "File to display? PIC";
+    })) << "not drawn again: "
+        << vyne->row(25);
+    EXPECT_EQ(vyne->termiosNow().c_lflag & (ECHO | ICANON), 0U) << "raw mode again";
+    vyne->type(".FAX\r");
+    ASSERT_TRUE(vyne->waitForText(1, 1, kFormatPrompt)) << "the name typed before and after";
+    vyne->type("\r ");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kEndPrompt)) << vyne->row(25);
+    vyne->type("n\r");
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
 // SIGINT raises the break flag; a line input reads it as Ctrl-C and ends
 // with "*Break*": a line break, the text, a line break.
 struct BreakAt {

@@ -136,10 +136,39 @@ INSTANTIATE_TEST_SUITE_P(
              {extended(0x1e)}},
         Case{"AltOAfterThePause", {{"\x1bO"}}, {extended(0x18)}, Ms{60}},
         Case{"AltOThenReturn", {{"\x1bO\r"}}, {extended(0x18), key(kReturn)}},
-        Case{"AltWithADigitIsDropped",
+        Case{"AltWithADigitIsItsPcKey",
              {{"\x1b"
                "1a"}},
-             {key('a')}}),
+             {extended(0x78), key('a')}},
+        Case{"AltWithTheLastTopRowKeys",
+             {{"\x1b"
+               "0\x1b-\x1b="}},
+             {extended(0x81), extended(0x82), extended(0x83)}},
+        // Typed ahead, Esc and a key with no Alt code come in one read.
+        Case{"EscThenAMarkKeepsBoth", {{"\x1b.b"}}, {key(kEscape), key('.'), key('b')}},
+        Case{"EscAndBracketAfterThePauseAreTwoKeys", {{"\x1b["}}, {key(kEscape), key('[')}, Ms{60}},
+        Case{"EscAndBracketThenAKeyAfterThePause",
+             {{"\x1b[", Ms{0}}, {"a", Ms{100}}},
+             {key(kEscape), key('['), key('a')}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    SequencesCutShort, KeyDecoderCase,
+    ::testing::Values(
+        Case{"SplitWithinTheSequenceTimeout",
+             {{"\x1b[1", Ms{0}}, {"~", Ms{500}}},
+             {extended(scan::kHome)}},
+        Case{"ParametersDroppedAfterTheTimeout", {{"\x1b[1", Ms{0}}, {"x", Ms{1100}}}, {key('x')}},
+        Case{
+            "KeypadPrefixDroppedAfterTheTimeout", {{"\x1bO1", Ms{0}}, {"x", Ms{1100}}}, {key('x')}},
+        Case{"ConsoleFunctionKeyDroppedAfterTheTimeout",
+             {{"\x1b[[", Ms{0}}, {"x", Ms{1100}}},
+             {key('x')}},
+        Case{"GraphicsStringDroppedAfterTheTimeout",
+             {{"\x1b_Gi=1", Ms{0}}, {"ab", Ms{1100}}},
+             {key('a'), key('b')}},
+        Case{"EscEndingACutOffStringIsALoneEsc", {{"\x1b_Gi=1\x1b"}}, {key(kEscape)}, Ms{1100}},
+        Case{"NothingDecidedWithinTheSequenceTimeout", {{"\x1b_Gi=1\x1b"}}, {}, Ms{900}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,14 +235,20 @@ INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeySequence, ::testing::Values(
     SequenceCase{"\x1b[11~", 0x3b}, SequenceCase{"\x1b[[A", 0x3b},  SequenceCase{"\x1b[[E", 0x3f}));
 // clang-format on
 
-TEST(KeyDecoderDeadline, IsSetOnlyWhileAnEscWaits) {
+TEST(KeyDecoderDeadline, IsSetWhileAnythingWaits) {
     KeyDecoder decoder(Charset::Utf8);
     EXPECT_FALSE(decoder.deadline());
     decoder.feed("\x1b", kStart + 5ms);
     ASSERT_TRUE(decoder.deadline());
     EXPECT_EQ(*decoder.deadline(), kStart + 5ms + KeyDecoder::kEscapeTimeout);
     decoder.feed("[", kStart + 6ms);
-    EXPECT_FALSE(decoder.deadline()) << "a sequence is finished by its bytes, not by time";
+    ASSERT_TRUE(decoder.deadline()) << "Esc and [ may be Alt-[";
+    EXPECT_EQ(*decoder.deadline(), kStart + 5ms + KeyDecoder::kEscapeTimeout);
+    decoder.feed("1", kStart + 7ms);
+    ASSERT_TRUE(decoder.deadline());
+    EXPECT_EQ(*decoder.deadline(), kStart + 5ms + KeyDecoder::kSequenceTimeout);
+    decoder.feed("~", kStart + 8ms);
+    EXPECT_FALSE(decoder.deadline()) << "the sequence came whole";
 }
 
 TEST(KeyDecoderDeadline, FollowsTheTimeoutPassedIn) {

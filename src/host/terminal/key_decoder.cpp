@@ -66,32 +66,56 @@ std::vector<DecodedInput> KeyDecoder::feed(std::string_view bytes, TimePoint now
 std::vector<DecodedInput> KeyDecoder::flush(TimePoint now) {
     const std::optional<TimePoint> due = deadline();
     if (due && now >= *due) {
-        switch (state_) {
+        const State waited = state_;
+        const bool bare = sequence_ == kSs3Prefix || sequence_ == kCsiPrefix;
+        state_ = State::Ground;
+        sequence_.clear();
+        switch (waited) {
             case State::Escape:
+            case State::StringEscape:  // a string cut short, then a lone Esc
                 emitKey(textOf(kEscape));
                 break;
             case State::Ss3:
-                emitKey(*altKeyFor(static_cast<char>(kSs3Intro)));
+                if (bare) {
+                    emitKey(*altKeyFor(static_cast<char>(kSs3Intro)));
+                }
+                break;
+            case State::Csi:
+                if (bare) {
+                    escapeThenKey(kCsiIntro, now);  // Alt-[, which no PC key has
+                }
                 break;
             case State::Utf8:
                 emitRefused();
                 break;
             default:
-                break;  // Alt-_, which no PC key has
+                break;  // Alt-_, which no PC key has, or a sequence cut short
         }
-        state_ = State::Ground;
-        sequence_.clear();
     }
     return std::exchange(out_, {});
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
-    const bool waits = state_ == State::Escape || state_ == State::StringIntro ||
-                       state_ == State::Utf8 || (state_ == State::Ss3 && sequence_ == kSs3Prefix);
-    if (!waits) {
-        return std::nullopt;
+    switch (state_) {
+        case State::Ground:
+            return std::nullopt;
+        case State::Escape:
+        case State::StringIntro:
+        case State::Utf8:
+            return since_ + escapeTimeout_;
+        case State::Csi:
+        case State::Ss3:
+            // Just the introducer may be Alt with [ or O, told by the pause.
+            if (sequence_ == kCsiPrefix || sequence_ == kSs3Prefix) {
+                return since_ + escapeTimeout_;
+            }
+            return since_ + kSequenceTimeout;
+        case State::ConsoleFkey:
+        case State::String:
+        case State::StringEscape:
+            return since_ + kSequenceTimeout;
     }
-    return since_ + escapeTimeout_;
+    return std::nullopt;
 }
 
 void KeyDecoder::take(unsigned char byte, TimePoint now) {
@@ -223,12 +247,11 @@ void KeyDecoder::escape(unsigned char byte, TimePoint now) {
     sequence_.clear();
     if (const std::optional<Key> alt = altKeyFor(static_cast<char>(byte))) {
         emitKey(*alt);
-    } else if (isControl(byte) || byte >= 0x80) {
-        // Esc, then a key of its own that must not be lost (Return, Ctrl-C).
-        emitKey(textOf(kEscape));
-        ground(byte, now);
+    } else {
+        // No PC key is Alt with this one: Esc, then a key of its own that
+        // must not be lost (Return, Ctrl-C, a character typed ahead).
+        escapeThenKey(byte, now);
     }
-    // Any other Alt combination has no PC key and is dropped.
 }
 
 void KeyDecoder::csi(unsigned char byte, TimePoint now) {
@@ -325,6 +348,11 @@ void KeyDecoder::character(char32_t character) {
     } else {
         emitRefused();
     }
+}
+
+void KeyDecoder::escapeThenKey(unsigned char byte, TimePoint now) {
+    emitKey(textOf(kEscape));
+    ground(byte, now);
 }
 
 void KeyDecoder::emitKey(Key key) { out_.push_back({InputKind::Key, std::move(key)}); }

@@ -33,13 +33,18 @@ public:
     using Clock = std::chrono::steady_clock;
     using TimePoint = Clock::time_point;
     static constexpr std::chrono::milliseconds kEscapeTimeout{50};
+    // How long a sequence that has begun may take to come whole; after it
+    // the part that came is dropped, so that it cannot swallow the keys
+    // typed next.
+    static constexpr std::chrono::milliseconds kSequenceTimeout{1000};
 
     explicit KeyDecoder(Charset charset, std::chrono::milliseconds escapeTimeout = kEscapeTimeout);
 
     // Decodes bytes that arrived at now.
     std::vector<DecodedInput> feed(std::string_view bytes, TimePoint now);
     // What the time since the last bytes has decided by now: an Esc that no
-    // sequence followed, an Alt-O, an unfinished character.
+    // sequence followed, an Alt-O, an unfinished character, a sequence
+    // that never came whole.
     std::vector<DecodedInput> flush(TimePoint now);
     // When flush will have something to decide, while anything waits.
     std::optional<TimePoint> deadline() const;
@@ -71,6 +76,7 @@ private:
     void abandonSequence(unsigned char byte, TimePoint now);
     void appendToSequence(unsigned char byte);
     void character(char32_t character);
+    void escapeThenKey(unsigned char byte, TimePoint now);
     void emitKey(Key key);
     void emitRefused();
 

@@ -113,6 +113,9 @@ std::optional<Key> altKeyFor(char letter) {
     if (letter >= 'A' && letter <= 'Z') {
         return extendedKey(scan::kAltLetter[letter - 'A']);
     }
+    if (const std::size_t at = scan::kAltTopRowKeys.find(letter); at != std::string_view::npos) {
+        return extendedKey(static_cast<std::uint8_t>(scan::kAltTopRowFirst + at));
+    }
     return std::nullopt;
 }
 

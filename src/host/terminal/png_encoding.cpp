@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <new>
 
 namespace vyne::host {
 
@@ -11,9 +12,15 @@ namespace {
 
 constexpr int kBitDepth = 1;
 
+// No exception may pass through libpng's C frames: a failure to grow the
+// buffer goes back to the setjmp as libpng's own errors do.
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
 }
 
 void flushNothing(png_structp /*png*/) {}

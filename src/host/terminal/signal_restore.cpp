@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 namespace vyne::host {
@@ -22,27 +23,83 @@ std::array<char, kMaxRestoreBytes> restoreBytes{};
 volatile std::sig_atomic_t restoreLength = 0;
 termios savedTermios{};
 volatile std::sig_atomic_t haveTermios = 0;
+std::array<char, kMaxRestoreBytes> resumeBytes{};
+volatile std::sig_atomic_t resumeLength = 0;
+termios rawTermios{};
+volatile std::sig_atomic_t haveRawTermios = 0;
 int terminalInput = STDIN_FILENO;
 int terminalOutput = STDOUT_FILENO;
 
-void onEndingSignal(int signal) {
+void writeRestore() {
     [[maybe_unused]] ssize_t ignored = ::write(terminalOutput, &kCancel, 1);
     ignored = ::write(terminalOutput, restoreBytes.data(), static_cast<std::size_t>(restoreLength));
     if (haveTermios != 0) {
         ::tcsetattr(terminalInput, TCSANOW, &savedTermios);
     }
+}
+
+void onEndingSignal(int signal) {
+    writeRestore();
     // SA_RESETHAND has put the default action back; the signal raised again
     // is delivered with it as soon as this handler returns.
     ::raise(signal);
 }
 
-sigset_t endingSignalSet() {
+sigset_t signalSet() {
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : SignalRestore::kEndingSignals) {
         sigaddset(&set, signal);
     }
+    for (const int signal : SignalRestore::kStopSignals) {
+        sigaddset(&set, signal);
+    }
     return set;
+}
+
+struct sigaction stopAction();
+
+void onStopSignal(int signal) {
+    const int savedErrno = errno;
+    writeRestore();
+    // Stop by the default action, right here; SIGCONT goes on from here.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(signal, &stop, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigset_t before;
+    ::sigprocmask(SIG_UNBLOCK, &only, &before);
+    ::raise(signal);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+
+    const struct sigaction again = stopAction();
+    ::sigaction(signal, &again, nullptr);
+    if (haveRawTermios != 0) {
+        ::tcsetattr(terminalInput, TCSANOW, &rawTermios);
+    }
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(terminalOutput, resumeBytes.data(), static_cast<std::size_t>(resumeLength));
+    ::raise(SIGWINCH);
+    errno = savedErrno;
+}
+
+struct sigaction stopAction() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_mask = signalSet();
+    action.sa_flags = SA_ONSTACK | SA_RESTART;
+    return action;
+}
+
+// Installs the handler unless the signal was ignored at the start.
+bool installUnlessIgnored(int signal, const struct sigaction& action, struct sigaction& previous) {
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+        return false;
+    }
+    return ::sigaction(signal, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -62,16 +119,29 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
     }
     struct sigaction action {};
     action.sa_handler = onEndingSignal;
-    action.sa_mask = endingSignalSet();
+    action.sa_mask = signalSet();
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], &action, &previous_[i]);
+        installed_[i] = installUnlessIgnored(kEndingSignals[i], action, previous_[i]);
+    }
+    const struct sigaction stop = stopAction();
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        const std::size_t at = kEndingSignals.size() + i;
+        installed_[at] = installUnlessIgnored(kStopSignals[i], stop, previous_[at]);
     }
 }
 
 SignalRestore::~SignalRestore() {
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+        if (installed_[i]) {
+            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+        }
+    }
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        const std::size_t at = kEndingSignals.size() + i;
+        if (installed_[at]) {
+            ::sigaction(kStopSignals[i], &previous_[at], nullptr);
+        }
     }
     if (ownStack_) {
         stack_t none{};
@@ -80,8 +150,9 @@ SignalRestore::~SignalRestore() {
     }
 }
 
-void SignalRestore::prepare(std::string_view bytes, const termios* saved) {
-    const sigset_t blocked = endingSignalSet();
+void SignalRestore::prepare(std::string_view bytes, const termios* saved, std::string_view resume,
+                            const termios* raw) {
+    const sigset_t blocked = signalSet();
     sigset_t previousMask;
     ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
     const std::size_t length = std::min(bytes.size(), kMaxRestoreBytes);
@@ -91,6 +162,13 @@ void SignalRestore::prepare(std::string_view bytes, const termios* saved) {
         savedTermios = *saved;
     }
     haveTermios = saved != nullptr ? 1 : 0;
+    const std::size_t resumeSize = std::min(resume.size(), kMaxRestoreBytes);
+    std::copy_n(resume.data(), resumeSize, resumeBytes.data());
+    resumeLength = static_cast<std::sig_atomic_t>(resumeSize);
+    if (raw != nullptr) {
+        rawTermios = *raw;
+    }
+    haveRawTermios = raw != nullptr ? 1 : 0;
     ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 }
 

@@ -8,11 +8,15 @@
 
 namespace vyne::host {
 
-// On a signal that ends the program (SIGTERM, SIGHUP, SIGQUIT and the crash
-// signals) writes a restore sequence prepared in advance and sets the saved
-// termios, then lets the signal's default action end the program, so that
-// the parent still sees the signal. The handler runs on a stack of its own,
-// so that a stack overflow is restored from too. One instance at a time.
+// On a signal that ends the program (every signal whose default action
+// does, crash signals included) writes a restore sequence prepared in
+// advance and sets the saved termios, then lets the signal's default action
+// end the program, so that the parent still sees the signal. On a signal
+// that stops it (SIGTSTP, SIGTTIN, SIGTTOU) restores the terminal the same
+// way and stops; once continued, sets the modes again and raises SIGWINCH,
+// on which the screen is drawn afresh. A signal ignored at the start stays
+// ignored. The handlers run on a stack of their own, so that a stack
+// overflow is restored from too. One instance at a time.
 class SignalRestore {
 public:
     SignalRestore(int inputFd, int outputFd);
@@ -21,14 +25,21 @@ public:
     SignalRestore& operator=(const SignalRestore&) = delete;
 
     // What a signal restores: the bytes that switch the modes off, and the
-    // termios to set again (none until raw mode is on).
-    void prepare(std::string_view restoreBytes, const termios* saved);
+    // termios to set again (none until raw mode is on); and what continuing
+    // after a stop sets again: the bytes that switch the modes on, and the
+    // termios of raw mode.
+    void prepare(std::string_view restoreBytes, const termios* saved,
+                 std::string_view resumeBytes = {}, const termios* raw = nullptr);
 
-    static constexpr std::array kEndingSignals{SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+    static constexpr std::array kEndingSignals{
+        SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,
+        SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGXFSZ, SIGSYS,  SIGTRAP, SIGPIPE, SIGIO,     SIGPWR,  SIGSTKFLT};
+    static constexpr std::array kStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 private:
-    std::array<struct sigaction, kEndingSignals.size()> previous_{};
+    std::array<struct sigaction, kEndingSignals.size() + kStopSignals.size()> previous_{};
+    std::array<bool, kEndingSignals.size() + kStopSignals.size()> installed_{};
     bool ownStack_ = false;
 };
 

@@ -24,14 +24,15 @@ void TerminalModes::enterRawMode() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     saved_ = saved;
-    modes_.push_back({{}, true});
+    raw_ = raw;
+    modes_.push_back({{}, {}, true});
     prepareEmergency();
     // TCSANOW keeps what was typed before the start.
     ::tcsetattr(input_, TCSANOW, &raw);
 }
 
 void TerminalModes::switchOn(std::string_view on, std::string off) {
-    modes_.push_back({std::move(off), false});
+    modes_.push_back({std::string{on}, std::move(off), false});
     prepareEmergency();
     writeAll(output_, on);
 }
@@ -49,13 +50,17 @@ void TerminalModes::restore() {
 }
 
 void TerminalModes::prepareEmergency() {
-    std::string bytes;
+    std::string off;
     bool termios = false;
     for (auto mode = modes_.rbegin(); mode != modes_.rend(); ++mode) {
-        bytes += mode->off;
+        off += mode->off;
         termios = termios || mode->termios;
     }
-    emergency_.prepare(bytes, termios ? &*saved_ : nullptr);
+    std::string on;
+    for (const Mode& mode : modes_) {
+        on += mode.on;
+    }
+    emergency_.prepare(off, termios ? &*saved_ : nullptr, on, termios ? &*raw_ : nullptr);
 }
 
 }  // namespace vyne::host

@@ -29,6 +29,7 @@ public:
 
 private:
     struct Mode {
+        std::string on;
         std::string off;  // for the termios mode: none, the saved termios is set
         bool termios = false;
     };
@@ -39,6 +40,7 @@ private:
     int output_;
     SignalRestore& emergency_;
     std::optional<termios> saved_;
+    std::optional<termios> raw_;
     std::vector<Mode> modes_;
 };
 
