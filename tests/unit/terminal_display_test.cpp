@@ -142,6 +142,32 @@ TEST_F(PixelDisplay, ResizeDrawsEverythingAgainWithTheNewCellSize) {
     EXPECT_EQ(erasures, 1) << "the old drawing goes first";
 }
 
+// A window size may hold padding, so a cell size the terminal told is kept
+// over a resize, and the terminal is asked again; its answer redraws the
+// page where the size changed (a new font).
+TEST_F(PixelDisplay, ACellSizeTheTerminalToldIsKeptOverAResizeAndAskedAgain) {
+    display.cellSizeAnswered(CellPixels{10, 20});
+    ScreenModel screen = graphics();
+    present(screen);
+    drawings.clear();
+    out.clear();
+    display.resize(WindowSize{25, 80, 80 * 9 + 4, 25 * 18 + 4});
+    ASSERT_EQ(drawings.size(), 1U);
+    EXPECT_EQ(drawings[0].cellWidth, 10);
+    EXPECT_EQ(drawings[0].cellHeight, 20);
+    EXPECT_NE(out.find("\x1b[16t"), std::string::npos) << "the cell size asked again";
+
+    drawings.clear();
+    display.cellSizeAnswered(CellPixels{10, 20});
+    EXPECT_TRUE(drawings.empty()) << "the same size draws nothing";
+
+    display.cellSizeAnswered(CellPixels{12, 24});
+    ASSERT_EQ(drawings.size(), 1U);
+    EXPECT_EQ(drawings[0].rect, (std::array{1, 25, 1, 80}));
+    EXPECT_EQ(drawings[0].cellWidth, 12);
+    EXPECT_EQ(drawings[0].cellHeight, 24);
+}
+
 TEST_F(PixelDisplay, TooSmallErasesTheDrawingAndDrawsNothingUntilLargeEnough) {
     ScreenModel screen = graphics();
     present(screen);

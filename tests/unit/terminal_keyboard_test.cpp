@@ -11,7 +11,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/scan_codes.h"
 
@@ -35,6 +37,7 @@ protected:
             TerminalKeyboard::Hooks{
                 .refused = [this] { ++beeps_; },
                 .resized = [this] { ++resizes_; },
+                .answered = [this](std::string_view answer) { answers_.emplace_back(answer); },
                 .holdsGrid = [this] { return holdsGrid_.load(); },
             });
     }
@@ -69,6 +72,7 @@ protected:
     std::unique_ptr<TerminalKeyboard> keyboard_;
     int beeps_ = 0;
     int resizes_ = 0;
+    std::vector<std::string> answers_;
     std::atomic<bool> holdsGrid_{true};
     std::thread typist_;
 };
@@ -120,13 +124,14 @@ TEST_F(PipeKeyboard, ARefusedCharacterBeepsAndTheNextKeyComes) {
     EXPECT_EQ(beeps_, 1);
 }
 
-TEST_F(PipeKeyboard, TerminalAnswersAreNoKeys) {
+TEST_F(PipeKeyboard, TerminalAnswersAreNoKeysAndArePassedOn) {
     type(
         "\x1b[?62;4c"
         "\x1b[6;16;8t"
         "z");
     EXPECT_EQ(keyboard_->wait(), "z");
     EXPECT_EQ(beeps_, 0);
+    EXPECT_EQ(answers_, (std::vector<std::string>{"\x1b[?62;4c", "\x1b[6;16;8t"}));
 }
 
 TEST_F(PipeKeyboard, InputDecodedEarlierComesFirst) {

@@ -161,11 +161,16 @@ CellPixels cellPixelsFrom(const TerminalAnswers& answers, int columns, int rows,
     if (answers.cellPixels) {
         return *answers.cellPixels;
     }
+    return cellPixelsOfWindow(columns, rows, widthPixels, heightPixels).value_or(CellPixels{});
+}
+
+std::optional<CellPixels> cellPixelsOfWindow(int columns, int rows, int widthPixels,
+                                             int heightPixels) {
     if (columns > 0 && rows > 0 && believable(widthPixels / columns) &&
         believable(heightPixels / rows)) {
         return CellPixels{widthPixels / columns, heightPixels / rows};
     }
-    return CellPixels{};
+    return std::nullopt;
 }
 
 }  // namespace vyne::host

@@ -45,5 +45,9 @@ GraphicsKind chooseGraphics(const TerminalEnvironment& environment, const Termin
 // tells (pixels over cells), else 8 x 16.
 CellPixels cellPixelsFrom(const TerminalAnswers& answers, int columns, int rows, int widthPixels,
                           int heightPixels);
+// What the window size tells of the cell size, where it tells anything
+// believable.
+std::optional<CellPixels> cellPixelsOfWindow(int columns, int rows, int widthPixels,
+                                             int heightPixels);
 
 }  // namespace vyne::host

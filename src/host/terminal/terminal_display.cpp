@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/terminal/page_diff.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_sequences.h"
 
 namespace vyne::host {
@@ -148,17 +149,32 @@ void TerminalDisplay::resize(WindowSize size) {
         output_(erase);
     }
     size_ = size;
-    constexpr int kLargestCellPixels = 256;
-    if (pixels_ && size.columns > 0 && size.rows > 0 && size.widthPixels >= size.columns &&
-        size.heightPixels >= size.rows && size.widthPixels / size.columns <= kLargestCellPixels &&
-        size.heightPixels / size.rows <= kLargestCellPixels) {
-        cell_ = CellPixels{size.widthPixels / size.columns, size.heightPixels / size.rows};
+    if (pixels_ && cellFromTerminal_) {
+        output_(kCellSizeQuery);
+    } else if (pixels_) {
+        cell_ = cellPixelsOfWindow(size.columns, size.rows, size.widthPixels, size.heightPixels)
+                    .value_or(cell_);
     }
     forgetShown();
     if (last_) {
         present(*last_);
     } else if (!holdsGrid()) {
         showNotice();
+    }
+}
+
+void TerminalDisplay::cellSizeAnswered(CellPixels cell) {
+    cellFromTerminal_ = true;
+    if (cell.width == cell_.width && cell.height == cell_.height) {
+        return;
+    }
+    if (const std::string erase = erasePixels(); !erase.empty()) {
+        output_(erase);
+    }
+    cell_ = cell;
+    forgetShown();
+    if (last_ && holdsGrid()) {
+        present(*last_);
     }
 }
 

@@ -38,8 +38,14 @@ public:
     void present(const ScreenModel& screen) override;
     void beep() override;
 
-    // The terminal has a new size: everything is drawn again.
+    // The terminal has a new size: everything is drawn again. Where the
+    // terminal has told its cell size, that size is kept and the terminal
+    // asked again (a new font size comes with a resize); otherwise the cell
+    // size is what the window size tells.
     void resize(WindowSize size);
+    // The terminal's own answer of its cell size; the page is drawn again
+    // where it differs.
+    void cellSizeAnswered(CellPixels cell);
     // False while the terminal is too small to show the grid.
     bool holdsGrid() const { return size_.holdsGrid(); }
 
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<PixelProtocol> pixels_;
     std::unique_ptr<SymbolRenderer> symbols_;
     CellPixels cell_;
+    bool cellFromTerminal_ = false;
     WindowSize size_;
 
     std::optional<ScreenModel> last_;

@@ -90,6 +90,9 @@ std::optional<Key> TerminalKeyboard::nextKey() {
     const bool deliver = !hooks_.holdsGrid || hooks_.holdsGrid();
     for (auto input = pending_.begin(); input != pending_.end();) {
         if (input->kind == InputKind::Answer) {
+            if (hooks_.answered) {
+                hooks_.answered(input->text);
+            }
             input = pending_.erase(input);
             continue;
         }

@@ -18,6 +18,8 @@ public:
     struct Hooks {
         std::function<void()> refused;  // a typed character was refused: beep
         std::function<void()> resized;  // the window size changed
+        // an answer of the terminal that came after the start-up probe
+        std::function<void(std::string_view)> answered;
         // False while the terminal is too small to show the grid: keys are
         // kept until it is large enough, all but Ctrl-C.
         std::function<bool()> holdsGrid;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "host/terminal/terminal_sequences.h"
 #include "host/terminal/terminal_writer.h"
 
 namespace vyne::host {
@@ -15,7 +16,6 @@ namespace {
 
 // A one-pixel query image that the terminal checks and never shows.
 constexpr std::string_view kKittyGraphicsQuery{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"};
-constexpr std::string_view kCellSizeQuery{"\x1b[16t"};
 // The largest sixel image the terminal draws (xterm cuts larger ones off).
 constexpr std::string_view kSixelGeometryQuery{"\x1b[?2;1;0S"};
 constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};

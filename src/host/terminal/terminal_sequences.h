@@ -15,6 +15,8 @@ inline constexpr std::string_view kShowCursor{"\x1b[?25h"};
 inline constexpr std::string_view kResetAttributes{"\x1b[0m"};
 inline constexpr std::string_view kClearScreen{"\x1b[0m\x1b[2J"};
 inline constexpr std::string_view kBell{"\a"};
+// Asks the terminal for its cell size in pixels.
+inline constexpr std::string_view kCellSizeQuery{"\x1b[16t"};
 // Ends a device control string or an application program command.
 inline constexpr std::string_view kStringTerminator{"\x1b\\"};
 // Alt with a key sent as Esc and the key (not as an eight-bit character),

@@ -81,11 +81,22 @@ public:
             [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(pixels),
             cell, size);
         TerminalDisplay& display = *display_;
+        if (probe.answers.cellPixels) {
+            display.cellSizeAnswered(*probe.answers.cellPixels);
+        }
         keyboard_ = std::make_unique<TerminalKeyboard>(
             kInput, std::move(decoder), signals_,
             TerminalKeyboard::Hooks{
                 .refused = [&display] { display.beep(); },
                 .resized = [&display] { display.resize(currentSize()); },
+                .answered =
+                    [&display](std::string_view answer) {
+                        TerminalAnswers late;
+                        noteAnswer(late, answer);
+                        if (late.cellPixels) {
+                            display.cellSizeAnswered(*late.cellPixels);
+                        }
+                    },
                 .holdsGrid = [&display] { return display.holdsGrid(); },
             });
         keyboard_->queue(std::move(probe.typedAhead));
