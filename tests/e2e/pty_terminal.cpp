@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,8 +29,14 @@ constexpr int kLastSignal = 31;
 
 using host::appendUtf8;
 
+// What the test asks of the shell that runs the program as a job.
+volatile std::sig_atomic_t shellRequest = 0;
+void onShellRequest(int signal) { shellRequest = signal; }
+
 // In the forked child, the session leader: starts the program as a job in
-// the foreground and ends as it ends. Async-signal-safe calls only.
+// the foreground and ends as it ends. Like a shell, it takes the terminal
+// back on SIGUSR1 and gives it to the job on SIGUSR2. Async-signal-safe
+// calls only.
 [[noreturn]] void runAsAJob(char* const* arguments, char* const* environment) {
     const pid_t job = ::fork();
     if (job == 0) {
@@ -44,8 +51,18 @@ using host::appendUtf8;
         ::_exit(126);
     }
     ::setpgid(job, job);
+    ::signal(SIGTTOU, SIG_IGN);
+    struct sigaction request {};
+    request.sa_handler = onShellRequest;
+    sigemptyset(&request.sa_mask);
+    ::sigaction(SIGUSR1, &request, nullptr);
+    ::sigaction(SIGUSR2, &request, nullptr);
     int status = 0;
     while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        if (shellRequest != 0) {
+            ::tcsetpgrp(STDIN_FILENO, shellRequest == SIGUSR1 ? ::getpgrp() : job);
+            shellRequest = 0;
+        }
     }
     if (WIFSIGNALED(status)) {
         ::signal(WTERMSIG(status), SIG_DFL);
@@ -332,6 +349,12 @@ void PtyTerminal::resize(int rows, int columns) {
 }
 
 void PtyTerminal::sendSignal(int signal) { ::kill(child_, signal); }
+
+void PtyTerminal::shellTakesTheTerminal() { ::kill(child_, SIGUSR1); }
+
+void PtyTerminal::shellGivesTheTerminalToTheJob() { ::kill(child_, SIGUSR2); }
+
+pid_t PtyTerminal::foregroundGroup() const { return ::tcgetpgrp(master_); }
 
 std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
     const bool ended = waitUntil(

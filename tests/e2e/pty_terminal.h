@@ -83,6 +83,12 @@ public:
     // Changes the pty's window size; the kernel sends the program SIGWINCH.
     void resize(int rows, int columns);
     void sendSignal(int signal);
+    // Under job control: the shell takes the terminal into its own process
+    // group, or gives it to the job, as after a stop and on "fg".
+    void shellTakesTheTerminal();
+    void shellGivesTheTerminalToTheJob();
+    // The process group the terminal belongs to.
+    pid_t foregroundGroup() const;
     // The wait status once the program has ended, read to the end of its output.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kPatience);
 

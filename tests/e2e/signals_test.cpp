@@ -177,6 +177,43 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued) {
     expectTerminalAsBefore(*vyne);
 }
 
+// Continued while the shell has the terminal ("bg"), the viewer leaves the
+// terminal alone and stops again, until it is given the terminal ("fg").
+TEST(StopSignal, ContinuedInTheBackgroundStopsAgainUntilInTheForeground) {
+    Launch launch;
+    launch.underJobControl = true;
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne.atFilePrompt());
+    const std::optional<pid_t> shell = onlyChild();
+    ASSERT_TRUE(shell);
+    const std::optional<pid_t> child = onlyChildOf(*shell);
+    ASSERT_TRUE(child);
+    ::kill(*child, SIGTSTP);
+    ASSERT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }));
+    vyne->shellTakesTheTerminal();
+    ASSERT_TRUE(vyne->waitUntil([&] { return vyne->foregroundGroup() == *shell; }));
+    const std::size_t before = vyne->output().size();
+
+    ::kill(*child, SIGCONT);
+    vyne->readFor(300ms);
+    EXPECT_EQ(processState(*child), 'T') << "stopped again";
+    EXPECT_EQ(vyne->output().size(), before) << "nothing written from the background";
+    expectTerminalAsBefore(*vyne);
+
+    vyne->shellGivesTheTerminalToTheJob();
+    ASSERT_TRUE(vyne->waitUntil([&] { return vyne->foregroundGroup() == *child; }));
+    ::kill(*child, SIGCONT);
+    ASSERT_TRUE(vyne->waitUntil([&] {
+        return vyne->alternateScreen() && vyne->text(25, 1, 17) == "File to display? ";
+    })) << "not drawn again: "
+        << vyne->row(25);
+    vyne->type(std::string{kPictureName} + "\r");
+    ASSERT_TRUE(vyne->waitForText(1, 1, kFormatPrompt));
+    vyne->type(kCtrlC);
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), kExitBreak));
+    expectTerminalAsBefore(*vyne);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));

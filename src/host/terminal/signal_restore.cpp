@@ -57,31 +57,48 @@ sigset_t signalSet() {
     return set;
 }
 
-struct sigaction stopAction();
+// Stops the process by the signal's default action, right here, and
+// returns once it is continued, the signal's action as it was.
+void stopBy(int signal) {
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction before {};
+    ::sigaction(signal, &stop, &before);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigset_t mask;
+    ::sigprocmask(SIG_UNBLOCK, &only, &mask);
+    ::raise(signal);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(signal, &before, nullptr);
+}
+
+// Whether another process group has the terminal: continued in the
+// background, where the terminal is not ours to change.
+bool inBackground() {
+    const pid_t foreground = ::tcgetpgrp(terminalInput);
+    return foreground > 0 && foreground != ::getpgrp();
+}
+
+// A process group that no shell looks after discards stop signals, so a
+// stop that never happened is not waited for again and again.
+constexpr int kMostBackgroundStops = 64;
 
 void onStopSignal(int signal) {
     const int savedErrno = errno;
     writeRestore();
-    // Stop by the default action, right here; SIGCONT goes on from here.
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    ::sigaction(signal, &stop, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigset_t before;
-    ::sigprocmask(SIG_UNBLOCK, &only, &before);
-    ::raise(signal);
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-
-    const struct sigaction again = stopAction();
-    ::sigaction(signal, &again, nullptr);
+    stopBy(signal);
+    for (int stops = 0; stops < kMostBackgroundStops && inBackground(); ++stops) {
+        stopBy(SIGTTOU);
+    }
     if (haveRawTermios != 0) {
         ::tcsetattr(terminalInput, TCSANOW, &rawTermios);
     }
     [[maybe_unused]] const ssize_t ignored =
         ::write(terminalOutput, resumeBytes.data(), static_cast<std::size_t>(resumeLength));
+    // Everything is drawn afresh, as after a resize.
     ::raise(SIGWINCH);
     errno = savedErrno;
 }
