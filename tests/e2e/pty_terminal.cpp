@@ -354,6 +354,10 @@ void PtyTerminal::shellTakesTheTerminal() { ::kill(child_, SIGUSR1); }
 
 void PtyTerminal::shellGivesTheTerminalToTheJob() { ::kill(child_, SIGUSR2); }
 
+void PtyTerminal::otherProgramWrites(std::string_view bytes) {
+    [[maybe_unused]] const ssize_t written = ::write(slave_, bytes.data(), bytes.size());
+}
+
 pid_t PtyTerminal::foregroundGroup() const { return ::tcgetpgrp(master_); }
 
 std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {

@@ -87,6 +87,9 @@ public:
     // group, or gives it to the job, as after a stop and on "fg".
     void shellTakesTheTerminal();
     void shellGivesTheTerminalToTheJob();
+    // Bytes another program writes to the terminal, as a shell does while
+    // the viewer is stopped.
+    void otherProgramWrites(std::string_view bytes);
     // The process group the terminal belongs to.
     pid_t foregroundGroup() const;
     // The wait status once the program has ended, read to the end of its output.

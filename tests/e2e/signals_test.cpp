@@ -177,6 +177,28 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued) {
     expectTerminalAsBefore(*vyne);
 }
 
+// SIGSTOP cannot be caught and leaves the terminal as it is; once continued
+// the viewer draws its screen again over whatever was written meanwhile.
+TEST(StopSignal, AfterSigstopTheScreenIsDrawnAgain) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("PIC");
+    ASSERT_TRUE(vyne->waitForText(25, 18, "PIC"));
+    const std::optional<pid_t> child = onlyChild();
+    ASSERT_TRUE(child);
+    ::kill(*child, SIGSTOP);
+    ASSERT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }));
+    vyne->otherProgramWrites("\x1b[2J\x1b[25;1Hshell$ ");
+    ASSERT_TRUE(vyne->waitForText(25, 1, "shell$ "));
+
+    ::kill(*child, SIGCONT);
+    ASSERT_TRUE(vyne->waitForText(25, 1, "File to display? PIC")) << vyne->row(25);
+    EXPECT_TRUE(vyne->screenContains("Vers")) << "the banner is drawn again";
+    vyne->type(kCtrlC);
+    ASSERT_TRUE(exitedWith(vyne->waitForExit(), kExitBreak));
+    expectTerminalAsBefore(*vyne);
+}
+
 // Continued while the shell has the terminal ("bg"), the viewer leaves the
 // terminal alone and stops again, until it is given the terminal ("fg").
 TEST(StopSignal, ContinuedInTheBackgroundStopsAgainUntilInTheForeground) {

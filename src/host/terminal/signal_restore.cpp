@@ -103,6 +103,14 @@ void onStopSignal(int signal) {
     errno = savedErrno;
 }
 
+// Whatever stopped the program (SIGSTOP too, which no handler sees), the
+// screen may have been written over meanwhile: it is drawn afresh.
+void onContinue(int /*signal*/) {
+    const int savedErrno = errno;
+    ::raise(SIGWINCH);
+    errno = savedErrno;
+}
+
 struct sigaction stopAction() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
@@ -126,6 +134,8 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
     terminalOutput = outputFd;
     restoreLength = 0;
     haveTermios = 0;
+    resumeLength = 0;
+    haveRawTermios = 0;
     // A stack for the handler, unless one is set already (a sanitizer's).
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
@@ -146,6 +156,11 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
         const std::size_t at = kEndingSignals.size() + i;
         installed_[at] = installUnlessIgnored(kStopSignals[i], stop, previous_[at]);
     }
+    struct sigaction resume {};
+    resume.sa_handler = onContinue;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_ONSTACK | SA_RESTART;
+    continueInstalled_ = installUnlessIgnored(SIGCONT, resume, previousContinue_);
 }
 
 SignalRestore::~SignalRestore() {
@@ -159,6 +174,9 @@ SignalRestore::~SignalRestore() {
         if (installed_[at]) {
             ::sigaction(kStopSignals[i], &previous_[at], nullptr);
         }
+    }
+    if (continueInstalled_) {
+        ::sigaction(SIGCONT, &previousContinue_, nullptr);
     }
     if (ownStack_) {
         stack_t none{};

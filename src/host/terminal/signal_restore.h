@@ -13,8 +13,8 @@ namespace vyne::host {
 // advance and sets the saved termios, then lets the signal's default action
 // end the program, so that the parent still sees the signal. On a signal
 // that stops it (SIGTSTP, SIGTTIN, SIGTTOU) restores the terminal the same
-// way and stops; once continued, sets the modes again and raises SIGWINCH,
-// on which the screen is drawn afresh. A signal ignored at the start stays
+// way and stops; once continued, sets the modes again. Every SIGCONT raises
+// SIGWINCH, on which the screen is drawn afresh. A signal ignored at the start stays
 // ignored. The handlers run on a stack of their own, so that a stack
 // overflow is restored from too. One instance at a time.
 class SignalRestore {
@@ -40,6 +40,8 @@ public:
 private:
     std::array<struct sigaction, kEndingSignals.size() + kStopSignals.size()> previous_{};
     std::array<bool, kEndingSignals.size() + kStopSignals.size()> installed_{};
+    struct sigaction previousContinue_ {};
+    bool continueInstalled_ = false;
     bool ownStack_ = false;
 };
 
