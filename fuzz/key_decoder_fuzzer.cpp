@@ -42,13 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t header = data[next++];
         const std::size_t length = std::min<std::size_t>(header & 0x0F, size - next);
         now += std::chrono::milliseconds(10 * (header >> 4));
-        check(decoder.flush(now));
         const std::string_view bytes(reinterpret_cast<const char*>(data + next), length);
         next += length;
+        // feed first decides what the pause before the bytes has decided.
         check(decoder.feed(bytes, now));
-        if (const auto deadline = decoder.deadline(); deadline && *deadline < now) {
-            check(decoder.flush(now));
-        }
     }
     // Long after the last byte, nothing may still wait.
     now += std::chrono::seconds(10);

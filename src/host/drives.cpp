@@ -38,26 +38,18 @@ Drives::Opened Drives::open(int drive, std::string_view typedBase,
                             std::string_view typedExtension) const {
     const auto path = directoryOf(drive);
     if (!path) {
-        return {Lookup::NoSuchDrive, nullptr};
+        return {};
     }
     const HostDirectory directory(*path);
     for (const DirectoryEntry& entry : directory.entries()) {
         if (!matchesTyped(entry.shortName, typedBase, typedExtension)) {
             continue;
         }
-        HostFile::OpenResult result{};
-        auto file = directory.open(entry, result);
-        switch (result) {
-            case HostFile::OpenResult::Opened:
-                return {Lookup::Opened, std::move(file)};
-            case HostFile::OpenResult::Unreadable:
-                return {Lookup::Unreadable, nullptr};
-            case HostFile::OpenResult::NotFound:
-            case HostFile::OpenResult::NotOrdinary:
-                return {Lookup::NotFound, nullptr};
-        }
+        Opened opened;
+        opened.file = directory.open(entry, opened.result);
+        return opened;
     }
-    return {Lookup::NotFound, nullptr};
+    return {};
 }
 
 }  // namespace vyne::host

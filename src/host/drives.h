@@ -34,13 +34,13 @@ public:
     // directory cannot be opened (NotReady) or read (MediaError).
     std::optional<std::vector<ShortName>> shortNames(int drive) const;
 
-    enum class Lookup { Opened, NoSuchDrive, NotFound, Unreadable };
     struct Opened {
-        Lookup outcome = Lookup::NotFound;
+        HostFile::OpenResult result = HostFile::OpenResult::NotFound;
         std::unique_ptr<HostFile> file;
     };
     // Opens the file of a drive whose 8.3 name is typed in 8 + 3 blank-padded
-    // positions, compared as the listing shows it. Throws DiskFaultError.
+    // positions, compared as the listing shows it; a drive that does not
+    // exist holds no file (NotFound). Throws DiskFaultError.
     Opened open(int drive, std::string_view typedBase, std::string_view typedExtension) const;
 
 private:

@@ -60,8 +60,7 @@ std::unique_ptr<HostFile> HostFile::open(int directoryDescriptor, const std::str
         result = OpenResult::NotOrdinary;
         return nullptr;
     }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK, where it was set, does nothing to reads of a regular file.
     ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     result = OpenResult::Opened;
     return std::unique_ptr<HostFile>(

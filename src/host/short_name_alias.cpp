@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,7 +67,7 @@ std::vector<ShortName> assignShortNames(const std::vector<std::string>& hostName
     std::sort(sorted.begin(), sorted.end(),
               [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
 
-    std::vector<std::optional<ShortName>> assigned(hostNames.size());
+    std::vector<ShortName> names(hostNames.size());
     std::unordered_set<std::string> taken;
     std::vector<std::size_t> needingAlias;
     // Valid names are settled first, so that no alias can take one. Of two
@@ -76,7 +75,7 @@ std::vector<ShortName> assignShortNames(const std::vector<std::string>& hostName
     for (const std::size_t index : sorted) {
         ShortName name;
         if (parseShortName(hostNames[index], name) && taken.insert(foldedKey(name)).second) {
-            assigned[index] = std::move(name);
+            names[index] = std::move(name);
         } else {
             needingAlias.push_back(index);
         }
@@ -92,14 +91,9 @@ std::vector<ShortName> assignShortNames(const std::vector<std::string>& hostName
         while (!taken.insert(foldedKey(alias)).second) {
             alias = aliasOf(basis, number++);
         }
-        assigned[index] = std::move(alias);
+        names[index] = std::move(alias);
     }
 
-    std::vector<ShortName> names;
-    names.reserve(assigned.size());
-    for (std::optional<ShortName>& name : assigned) {
-        names.push_back(std::move(*name));
-    }
     return names;
 }
 

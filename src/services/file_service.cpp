@@ -80,24 +80,27 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
     } catch (const host::DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
-    switch (opened.outcome) {
-        case host::Drives::Lookup::Opened:
+    switch (opened.result) {
+        case host::HostFile::OpenResult::Opened:
             break;
-        case host::Drives::Lookup::Unreadable:
+        case host::HostFile::OpenResult::Unreadable:
             failWith(FailureCode::DiskMediaError, site);
-        case host::Drives::Lookup::NoSuchDrive:
-        case host::Drives::Lookup::NotFound:
+        case host::HostFile::OpenResult::NotFound:
+        case host::HostFile::OpenResult::NotOrdinary:
             failWith(FailureCode::FileNotFound, site);
     }
 
-    RecordReader reader(std::move(opened.file),
-                        [this, site](FailureCode code) { failWith(code, site); });
     OpenFile file{number,        Device::Disk,   name.drive,
-                  name.baseName, name.extension, std::move(reader)};
+                  name.baseName, name.extension, RecordReader(std::move(opened.file), {})};
     const auto record = std::make_shared<OpenFile>(std::move(file));
     files_.emplace(number, record);
+    // A fault is reported at the call that the reader is told it serves.
+    auto& reader = std::get<RecordReader>(record->stream);
+    reader.setFaultHandler(
+        [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
+    reader.callFrom(site);
     // The first record is fetched at once, so a disk fault shows at the opening.
-    std::get<RecordReader>(record->stream).atEnd();
+    reader.atEnd();
 }
 
 std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site) {
@@ -109,14 +112,7 @@ std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site
 }
 
 void FileService::prepareStream(OpenFile& file, const CallSite& site) {
-    if (auto* keyboard = std::get_if<KeyboardStream>(&file.stream)) {
-        keyboard->callFrom(site);
-    } else {
-        auto& reader = std::get<RecordReader>(file.stream);
-        reader.callFrom(site);
-        reader.setFaultHandler(
-            [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
-    }
+    std::visit([&site](auto& stream) { stream.callFrom(site); }, file.stream);
 }
 
 Text FileService::readChars(int number, int count, CallSite site) {

@@ -1,12 +1,8 @@
 #include "services/program_end.h"
 
-namespace vyne {
+#include "services/exit_status.h"
 
-namespace {
-constexpr int kExitNormal = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitBreak = 130;  // as a shell reports a program ended by SIGINT
-}  // namespace
+namespace vyne {
 
 int ProgramEnd::exitStatus() const {
     switch (kind_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tools/bitmap_writer.h"
@@ -25,7 +26,7 @@ public:
 private:
     OutputFile& file_;
     std::uint32_t width_;
-    std::uint32_t rowBytes_;
+    std::size_t rowBytes_;
     bool heightLater_ = false;
     std::uint64_t rows_ = 0;
 };

@@ -68,11 +68,11 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         const std::string_view argument = arguments[i];
         if (argument == kHelpOption) {
             return PrintAndExit{std::string{kUsage} + std::string{kHelp},
-                                OutputStream::StandardOutput, kExitSuccess};
+                                OutputStream::StandardOutput, kExitNormal};
         }
         if (argument == kVersionOption) {
             return PrintAndExit{kVyneBanner.programName + ' ' + kVyneBanner.versionText + '\n',
-                                OutputStream::StandardOutput, kExitSuccess};
+                                OutputStream::StandardOutput, kExitNormal};
         }
 
         std::string_view value;

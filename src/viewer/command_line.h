@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/drives.h"
+#include "services/exit_status.h"
 
 namespace vyne {
 
@@ -24,9 +25,6 @@ struct PrintAndExit {
 };
 
 using CommandLine = std::variant<RunViewer, PrintAndExit>;
-
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitUsage = 2;
 
 // Reads the arguments that follow the program's name: "--drive LETTER=DIR"
 // (or "--drive=LETTER=DIR"), once for each of the drives A to Y other than

@@ -7,15 +7,13 @@
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
 #include "services/console.h"
+#include "services/exit_status.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
 #include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace {
-
-constexpr int kExitNotATerminal = 2;
-constexpr int kExitInternalFailure = 1;
 
 // Runs the viewer in the terminal; the report of a failure or a break is
 // returned so that it can be shown again once the terminal is restored.
@@ -53,11 +51,11 @@ int main(int argc, char* argv[]) {
         return end.exitStatus();
     } catch (const vyne::host::NotATerminal& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        return kExitNotATerminal;
+        return vyne::kExitUsage;
     } catch (const std::exception& error) {
         // Anything else the host could not do: the terminal has been given
         // back by the time the exception arrives here.
         std::fprintf(stderr, "vyne: %s\n", error.what());
-        return kExitInternalFailure;
+        return vyne::kExitFailure;
     }
 }

@@ -4,32 +4,28 @@
 
 #include "host/cp437_unicode.h"
 #include "host/terminal/key_sequences.h"
+#include "host/terminal/terminal_sequences.h"
 
 namespace vyne::host {
 
 namespace {
 
 constexpr unsigned char kEsc = 0x1b;
-constexpr unsigned char kBel = 0x07;
+constexpr unsigned char kBel = kBell[0];
 constexpr unsigned char kNul = 0x00;
 constexpr unsigned char kDel = 0x7f;
-constexpr unsigned char kCsiIntro = '[';
+constexpr unsigned char kCsiIntro = kCsiIntroducer[1];
 constexpr unsigned char kSs3Intro = 'O';
-constexpr unsigned char kStringIntro = '_';
+constexpr unsigned char kStringIntro = kGraphicsAnswerIntroducer[1];
 // Of the application program commands only the graphics answers (Esc _ G)
 // are taken as strings, so that an Alt-_ typed by hand cannot swallow the
 // keys after it.
-constexpr unsigned char kGraphicsString = 'G';
-constexpr unsigned char kStringTerminatorFinal = '\\';
-constexpr unsigned char kAttributesMarker = '?';
-constexpr unsigned char kAttributesFinal = 'c';
-constexpr unsigned char kWindowReportFinal = 't';
-constexpr unsigned char kGraphicsAttributesFinal = 'S';
+constexpr unsigned char kGraphicsString = kGraphicsAnswerIntroducer[2];
+constexpr unsigned char kStringTerminatorFinal = kStringTerminator[1];
 // Longer sequences are swallowed without being looked at.
 constexpr std::size_t kMaxSequence = 256;
 
 constexpr std::string_view kSs3Prefix{"\x1bO"};
-constexpr std::string_view kCsiPrefix{"\x1b["};
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == kDel; }
 bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
@@ -38,13 +34,13 @@ bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
 bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < kDel; }
 
 bool isAnswer(std::string_view sequence) {
-    if (!sequence.starts_with(kCsiPrefix)) {
+    if (!sequence.starts_with(kCsiIntroducer)) {
         return false;
     }
-    const unsigned char last = static_cast<unsigned char>(sequence.back());
-    const bool marked = sequence.size() > kCsiPrefix.size() &&
-                        static_cast<unsigned char>(sequence[2]) == kAttributesMarker;
-    return (marked && (last == kAttributesFinal || last == kGraphicsAttributesFinal)) ||
+    const char last = sequence.back();
+    const bool marked = sequence.size() > kCsiIntroducer.size() &&
+                        sequence[kCsiIntroducer.size()] == kPrivateMarker;
+    return (marked && (last == kDeviceAttributesFinal || last == kGraphicsAttributesFinal)) ||
            last == kWindowReportFinal;
 }
 
@@ -55,8 +51,7 @@ KeyDecoder::KeyDecoder(Charset charset, std::chrono::milliseconds escapeTimeout)
 
 std::vector<DecodedInput> KeyDecoder::feed(std::string_view bytes, TimePoint now) {
     // A pause before these bytes may already have decided what waited.
-    std::vector<DecodedInput> decided = flush(now);
-    out_ = std::move(decided);
+    expire(now);
     for (const char byte : bytes) {
         take(static_cast<unsigned char>(byte), now);
     }
@@ -64,10 +59,15 @@ std::vector<DecodedInput> KeyDecoder::feed(std::string_view bytes, TimePoint now
 }
 
 std::vector<DecodedInput> KeyDecoder::flush(TimePoint now) {
+    expire(now);
+    return std::exchange(out_, {});
+}
+
+void KeyDecoder::expire(TimePoint now) {
     const std::optional<TimePoint> due = deadline();
     if (due && now >= *due) {
         const State waited = state_;
-        const bool bare = sequence_ == kSs3Prefix || sequence_ == kCsiPrefix;
+        const bool bare = introducerOnly();
         state_ = State::Ground;
         sequence_.clear();
         switch (waited) {
@@ -92,7 +92,10 @@ std::vector<DecodedInput> KeyDecoder::flush(TimePoint now) {
                 break;  // Alt-_, which no PC key has, or a sequence cut short
         }
     }
-    return std::exchange(out_, {});
+}
+
+bool KeyDecoder::introducerOnly() const {
+    return sequence_ == kSs3Prefix || sequence_ == kCsiIntroducer;
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
@@ -106,7 +109,7 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
         case State::Csi:
         case State::Ss3:
             // Just the introducer may be Alt with [ or O, told by the pause.
-            if (sequence_ == kCsiPrefix || sequence_ == kSs3Prefix) {
+            if (introducerOnly()) {
                 return since_ + escapeTimeout_;
             }
             return since_ + kSequenceTimeout;
@@ -150,9 +153,7 @@ void KeyDecoder::take(unsigned char byte, TimePoint now) {
             if (byte == kStringTerminatorFinal) {
                 sequence_.push_back(static_cast<char>(kEsc));
                 appendToSequence(byte);
-                out_.push_back({InputKind::Answer, sequence_});
-                state_ = State::Ground;
-                sequence_.clear();
+                finishString();
             } else {
                 // The string was cut short: this Esc begins something new.
                 startEscape(now);
@@ -205,8 +206,7 @@ void KeyDecoder::ground(unsigned char byte, TimePoint now) {
 void KeyDecoder::utf8(unsigned char byte, TimePoint now) {
     if ((byte & 0xc0U) != 0x80U) {
         emitRefused();
-        state_ = State::Ground;
-        ground(byte, now);
+        abandonSequence(byte, now);
         return;
     }
     codePoint_ = (codePoint_ << 6) | (byte & 0x3fU);
@@ -255,7 +255,7 @@ void KeyDecoder::escape(unsigned char byte, TimePoint now) {
 }
 
 void KeyDecoder::csi(unsigned char byte, TimePoint now) {
-    if (byte == kCsiIntro && sequence_ == kCsiPrefix) {
+    if (byte == kCsiIntro && sequence_ == kCsiIntroducer) {
         appendToSequence(byte);
         state_ = State::ConsoleFkey;
     } else if (isParameter(byte) || isIntermediate(byte)) {
@@ -277,9 +277,7 @@ void KeyDecoder::ss3(unsigned char byte, TimePoint now) {
     } else if (sequence_ == kSs3Prefix) {
         // Alt-O, then a key of its own.
         emitKey(*altKeyFor(static_cast<char>(kSs3Intro)));
-        state_ = State::Ground;
-        sequence_.clear();
-        ground(byte, now);
+        abandonSequence(byte, now);
     } else {
         abandonSequence(byte, now);
     }
@@ -292,23 +290,25 @@ void KeyDecoder::stringIntro(unsigned char byte, TimePoint now) {
         return;
     }
     // Alt-_ has no PC key; what follows it is a key of its own.
-    state_ = State::Ground;
-    sequence_.clear();
-    ground(byte, now);
+    abandonSequence(byte, now);
 }
 
 void KeyDecoder::insideString(unsigned char byte, TimePoint now) {
     if (byte == kEsc) {
         state_ = State::StringEscape;
     } else if (byte == kBel) {
-        out_.push_back({InputKind::Answer, sequence_});
-        state_ = State::Ground;
-        sequence_.clear();
+        finishString();
     } else if (isControl(byte)) {
         abandonSequence(byte, now);
     } else {
         appendToSequence(byte);
     }
+}
+
+void KeyDecoder::finishString() {
+    out_.push_back({InputKind::Answer, sequence_});
+    state_ = State::Ground;
+    sequence_.clear();
 }
 
 void KeyDecoder::startEscape(TimePoint now) {

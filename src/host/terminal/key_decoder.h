@@ -71,6 +71,11 @@ private:
     void insideString(unsigned char byte, TimePoint now);
     void utf8(unsigned char byte, TimePoint now);
 
+    // Decides what the time by now has decided, into out_.
+    void expire(TimePoint now);
+    // Whether the sequence is just Esc [ or Esc O, which may be Alt with the key.
+    bool introducerOnly() const;
+    void finishString();
     void startEscape(TimePoint now);
     void finishSequence();
     void abandonSequence(unsigned char byte, TimePoint now);

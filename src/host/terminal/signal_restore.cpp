@@ -119,14 +119,6 @@ struct sigaction stopAction() {
     return action;
 }
 
-// Installs the handler unless the signal was ignored at the start.
-bool installUnlessIgnored(int signal, const struct sigaction& action, struct sigaction& previous) {
-    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
-        return false;
-    }
-    return ::sigaction(signal, &action, nullptr) == 0;
-}
-
 }  // namespace
 
 SignalRestore::SignalRestore(int inputFd, int outputFd) {
@@ -148,35 +140,36 @@ SignalRestore::SignalRestore(int inputFd, int outputFd) {
     action.sa_handler = onEndingSignal;
     action.sa_mask = signalSet();
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        installed_[i] = installUnlessIgnored(kEndingSignals[i], action, previous_[i]);
+    for (const int signal : kEndingSignals) {
+        install(signal, action);
     }
     const struct sigaction stop = stopAction();
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        const std::size_t at = kEndingSignals.size() + i;
-        installed_[at] = installUnlessIgnored(kStopSignals[i], stop, previous_[at]);
+    for (const int signal : kStopSignals) {
+        install(signal, stop);
     }
     struct sigaction resume {};
     resume.sa_handler = onContinue;
     sigemptyset(&resume.sa_mask);
     resume.sa_flags = SA_ONSTACK | SA_RESTART;
-    continueInstalled_ = installUnlessIgnored(SIGCONT, resume, previousContinue_);
+    install(SIGCONT, resume);
+}
+
+// Sets the handler unless the signal was ignored at the start.
+void SignalRestore::install(int signal, const struct sigaction& action) {
+    Handled& handled = handled_[handledCount_++];
+    handled.signal = signal;
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN &&
+        ::sigaction(signal, &action, nullptr) == 0) {
+        handled.previous = previous;
+    }
 }
 
 SignalRestore::~SignalRestore() {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        if (installed_[i]) {
-            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    for (const Handled& handled : handled_) {
+        if (handled.previous) {
+            ::sigaction(handled.signal, &*handled.previous, nullptr);
         }
-    }
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        const std::size_t at = kEndingSignals.size() + i;
-        if (installed_[at]) {
-            ::sigaction(kStopSignals[i], &previous_[at], nullptr);
-        }
-    }
-    if (continueInstalled_) {
-        ::sigaction(SIGCONT, &previousContinue_, nullptr);
     }
     if (ownStack_) {
         stack_t none{};

@@ -4,6 +4,8 @@
 #include <termios.h>
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace vyne::host {
@@ -38,10 +40,17 @@ public:
     static constexpr std::array kStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 private:
-    std::array<struct sigaction, kEndingSignals.size() + kStopSignals.size()> previous_{};
-    std::array<bool, kEndingSignals.size() + kStopSignals.size()> installed_{};
-    struct sigaction previousContinue_ {};
-    bool continueInstalled_ = false;
+    // Every signal a handler is set for (those that end the program, those
+    // that stop it, and SIGCONT) with the action it had before; none where
+    // it was ignored and so left alone.
+    struct Handled {
+        int signal = 0;
+        std::optional<struct sigaction> previous;
+    };
+    void install(int signal, const struct sigaction& action);
+
+    std::array<Handled, kEndingSignals.size() + kStopSignals.size() + 1> handled_{};
+    std::size_t handledCount_ = 0;
     bool ownStack_ = false;
 };
 

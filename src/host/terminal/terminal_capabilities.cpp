@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/terminal/terminal_sequences.h"
+
 namespace vyne::host {
 
 namespace {
 
-constexpr std::string_view kCsi{"\x1b["};
-constexpr std::string_view kGraphicsAnswerPrefix{"\x1b_G"};
 constexpr std::string_view kGraphicsOk{";OK"};
 constexpr std::string_view kSixelAttribute{"4"};
 constexpr int kCellSizeReport = 6;  // CSI 6 ; height ; width t
@@ -96,16 +96,17 @@ bool mayResizeWindow(const TerminalEnvironment& environment) {
 }
 
 void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
-    if (answer.starts_with(kGraphicsAnswerPrefix)) {
+    if (answer.starts_with(kGraphicsAnswerIntroducer)) {
         answers.kittyGraphics = answers.kittyGraphics || answer.find(kGraphicsOk) != answer.npos;
         return;
     }
-    if (!answer.starts_with(kCsi) || answer.size() < kCsi.size() + 1) {
+    if (!answer.starts_with(kCsiIntroducer) || answer.size() < kCsiIntroducer.size() + 1) {
         return;
     }
     const char final = answer.back();
-    std::string_view body = answer.substr(kCsi.size(), answer.size() - kCsi.size() - 1);
-    if (final == 'c' && body.starts_with('?')) {
+    std::string_view body =
+        answer.substr(kCsiIntroducer.size(), answer.size() - kCsiIntroducer.size() - 1);
+    if (final == kDeviceAttributesFinal && body.starts_with(kPrivateMarker)) {
         body.remove_prefix(1);
         answers.primaryAttributes = true;
         for (const std::string_view parameter : parameters(body)) {
@@ -113,7 +114,7 @@ void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
         }
         return;
     }
-    if (final == 'S' && body.starts_with('?')) {
+    if (final == kGraphicsAttributesFinal && body.starts_with(kPrivateMarker)) {
         body.remove_prefix(1);
         const std::vector<std::string_view> fields = parameters(body);
         if (fields.size() == 4 && number(fields[0]) == kSixelGeometryItem &&
@@ -127,7 +128,7 @@ void noteAnswer(TerminalAnswers& answers, std::string_view answer) {
         }
         return;
     }
-    if (final == 't') {
+    if (final == kWindowReportFinal) {
         const std::vector<std::string_view> fields = parameters(body);
         if (fields.size() == 3 && number(fields[0]) == kCellSizeReport) {
             const std::optional<int> height = number(fields[1]);

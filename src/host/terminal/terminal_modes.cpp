@@ -31,8 +31,8 @@ void TerminalModes::enterRawMode() {
     ::tcsetattr(input_, TCSANOW, &raw);
 }
 
-void TerminalModes::switchOn(std::string_view on, std::string off) {
-    modes_.push_back({std::string{on}, std::move(off), false});
+void TerminalModes::switchOn(std::string_view on, std::string_view off) {
+    modes_.push_back({std::string{on}, std::string{off}, false});
     prepareEmergency();
     writeAll(output_, on);
 }

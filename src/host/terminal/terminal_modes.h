@@ -24,7 +24,7 @@ public:
     // No echo and no line editing; Ctrl-C, Ctrl-Z and Ctrl-S arrive as keys.
     void enterRawMode();
     // Writes on now; off is written by restore().
-    void switchOn(std::string_view on, std::string off);
+    void switchOn(std::string_view on, std::string_view off);
     void restore();
 
 private:

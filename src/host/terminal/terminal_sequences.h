@@ -15,6 +15,15 @@ inline constexpr std::string_view kShowCursor{"\x1b[?25h"};
 inline constexpr std::string_view kResetAttributes{"\x1b[0m"};
 inline constexpr std::string_view kClearScreen{"\x1b[0m\x1b[2J"};
 inline constexpr std::string_view kBell{"\a"};
+// The terminal's answers: control sequences (CSI ? ... c for the device
+// attributes, CSI ? ... S for the graphics attributes, CSI ... t for a
+// window report) and the graphics protocol's own (Esc _ G ... ST).
+inline constexpr std::string_view kCsiIntroducer{"\x1b["};
+inline constexpr char kPrivateMarker = '?';
+inline constexpr char kDeviceAttributesFinal = 'c';
+inline constexpr char kGraphicsAttributesFinal = 'S';
+inline constexpr char kWindowReportFinal = 't';
+inline constexpr std::string_view kGraphicsAnswerIntroducer{"\x1b_G"};
 // Asks the terminal for its cell size in pixels.
 inline constexpr std::string_view kCellSizeQuery{"\x1b[16t"};
 // Ends a device control string or an application program command.

@@ -53,11 +53,11 @@ public:
         const Charset charset = localeCharset();
 
         modes_.enterRawMode();
-        modes_.switchOn(kAlternateScreenOn, std::string{kAlternateScreenOff});
-        modes_.switchOn(kHideCursor, std::string{kShowCursor});
-        modes_.switchOn(kMetaSendsEscapeOn, std::string{kMetaSendsEscapeRestore});
+        modes_.switchOn(kAlternateScreenOn, kAlternateScreenOff);
+        modes_.switchOn(kHideCursor, kShowCursor);
+        modes_.switchOn(kMetaSendsEscapeOn, kMetaSendsEscapeRestore);
         // The display sets its own colours; they are reset at the end.
-        modes_.switchOn({}, std::string{kResetAttributes});
+        modes_.switchOn({}, kResetAttributes);
 
         KeyDecoder decoder(charset);
         ProbeResult probe = probeTerminal(kInput, kOutput, environment, decoder);
@@ -65,7 +65,7 @@ public:
         std::unique_ptr<PixelProtocol> pixels =
             makePixelProtocol(chooseGraphics(environment, probe.answers), probe.answers);
         if (pixels != nullptr && !pixels->modesOff().empty()) {
-            modes_.switchOn({}, std::string{pixels->modesOff()});
+            modes_.switchOn({}, pixels->modesOff());
         }
 
         const WindowSize size = currentSize();
