@@ -125,11 +125,8 @@ int main() {
         const Presented shown = presentThroughDisplay(target.make(), vyne::ScreenMode::Graphics);
         const std::string label = std::string(target.name) + ": full graphics page at 8 x 16 cells";
         const double kilobytes = static_cast<double>(shown.fullPage) / 1024.0;
-        if (target.maxBytes > 0) {
-            report(label + ", KB", kilobytes, target.maxBytes / 1024, "<=");
-        } else {
-            std::printf("%s, KB|%.3f|0|(reference)\n", label.c_str(), kilobytes);
-        }
+        report(label + ", KB", kilobytes, target.maxBytes / 1024,
+               target.maxBytes > 0 ? "<=" : "(reference)");
         if (target.maxMs > 0) {
             auto protocol = target.make();
             const double ms = bestMilliseconds([&] { protocol->draw(page, whole, cell); });

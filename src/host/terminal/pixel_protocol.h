@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,10 @@ public:
     virtual std::string_view modesOff() const { return {}; }
 };
 
-std::unique_ptr<PixelProtocol> makeSixelProtocol();
-// For a terminal that draws no sixel image larger than largest: where the
-// page would not fit at the cells' size, it is drawn with cells as large as
-// fit, from the top-left corner.
-std::unique_ptr<PixelProtocol> makeSixelProtocol(ImageSize largest);
+// For a terminal that draws no sixel image larger than largest, where it
+// tells: where the page would not fit at the cells' size, it is drawn with
+// cells as large as fit, from the top-left corner.
+std::unique_ptr<PixelProtocol> makeSixelProtocol(std::optional<ImageSize> largest = std::nullopt);
 std::unique_ptr<PixelProtocol> makeKittyProtocol();
 std::unique_ptr<PixelProtocol> makeItermProtocol();
 

@@ -218,11 +218,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PixelProtocol> makeSixelProtocol() {
-    return std::make_unique<SixelProtocol>(std::nullopt);
-}
-
-std::unique_ptr<PixelProtocol> makeSixelProtocol(ImageSize largest) {
+std::unique_ptr<PixelProtocol> makeSixelProtocol(std::optional<ImageSize> largest) {
     return std::make_unique<SixelProtocol>(largest);
 }
 

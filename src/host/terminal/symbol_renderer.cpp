@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/cp437_unicode.h"
 #include "host/terminal/glyph_lookup.h"
+#include "host/terminal/text_renderer.h"
 #include "host/terminal/thin_lines.h"
 
 namespace vyne::host {
@@ -27,29 +27,27 @@ Glyph cellPixels(const GraphicsPage& page, int row, int column) {
     return pixels;
 }
 
-ChafaSymbolTags tagsFor(Charset charset, SymbolSet symbols) {
+// Block elements, which common fonts have; ASCII where the charset has no
+// blocks.
+ChafaSymbolTags tagsFor(Charset charset) {
     const auto base = static_cast<unsigned>(CHAFA_SYMBOL_TAG_SPACE);
     if (charset != Charset::Utf8) {
         return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_ASCII);
     }
-    const auto shapes = symbols == SymbolSet::Sextants
-                            ? static_cast<unsigned>(CHAFA_SYMBOL_TAG_SEXTANT)
-                            : static_cast<unsigned>(CHAFA_SYMBOL_TAG_BLOCK);
-    return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_SOLID | shapes);
+    return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK);
 }
 
 }  // namespace
 
 struct SymbolRenderer::Chafa {
-    Chafa(Charset charset, SymbolSet symbols) {
+    explicit Chafa(Charset charset) {
         // The display is drawn between two key reads; threads would only
         // stay behind after the drawing.
         chafa_set_n_threads(1);
         map = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(map, tagsFor(charset, symbols));
-        if (symbols == SymbolSet::Blocks) {
-            chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_SEXTANT);
-        }
+        chafa_symbol_map_add_by_tags(map, tagsFor(charset));
+        // Never sextants, which fewer fonts have.
+        chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_SEXTANT);
         config = chafa_canvas_config_new();
         chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
         chafa_canvas_config_set_symbol_map(config, map);
@@ -70,8 +68,8 @@ struct SymbolRenderer::Chafa {
     ChafaCanvasConfig* config;
 };
 
-SymbolRenderer::SymbolRenderer(Charset charset, SymbolSet symbols)
-    : charset_(charset), chafa_(std::make_unique<Chafa>(charset, symbols)) {}
+SymbolRenderer::SymbolRenderer(Charset charset)
+    : charset_(charset), chafa_(std::make_unique<Chafa>(charset)) {}
 
 SymbolRenderer::~SymbolRenderer() = default;
 
@@ -91,10 +89,7 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
                 symbolCells.push_back({row, column, pixels});
                 continue;
             }
-            const char32_t character = charset_ == Charset::Utf8
-                                           ? unicodeFor(*code)
-                                           : static_cast<char32_t>(asciiFallbackFor(*code));
-            grid.at(row, column) = {character, CellStyle::Graphics};
+            grid.at(row, column) = {shownCharacter(*code, charset_), CellStyle::Graphics};
         }
     }
     if (symbolCells.empty()) {

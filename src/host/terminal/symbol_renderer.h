@@ -8,15 +8,13 @@
 
 namespace vyne::host {
 
-enum class SymbolSet { Blocks, Sextants };
-
 // Shows the graphics page in a terminal without pixel graphics: each cell
 // whose pixels are exactly a character of Vyne's font as that character, so
 // that text on the page stays legible, and the rest as Unicode block
 // symbols (ASCII art where the charset has no blocks).
 class SymbolRenderer {
 public:
-    explicit SymbolRenderer(Charset charset, SymbolSet symbols = SymbolSet::Blocks);
+    explicit SymbolRenderer(Charset charset);
     ~SymbolRenderer();
     SymbolRenderer(const SymbolRenderer&) = delete;
     SymbolRenderer& operator=(const SymbolRenderer&) = delete;

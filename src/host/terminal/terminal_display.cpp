@@ -35,11 +35,12 @@ constexpr CellRect kWholeGrid{};
 
 TerminalDisplay::TerminalDisplay(Output output, Charset charset,
                                  std::unique_ptr<PixelProtocol> pixels, CellPixels cell,
-                                 WindowSize size)
+                                 WindowSize size, bool cellToldByTerminal)
     : output_(std::move(output)),
       charset_(charset),
       pixels_(std::move(pixels)),
       cell_(cell),
+      cellFromTerminal_(cellToldByTerminal),
       size_(size) {
     if (!pixels_) {
         symbols_ = std::make_unique<SymbolRenderer>(charset_);
@@ -47,15 +48,14 @@ TerminalDisplay::TerminalDisplay(Output output, Charset charset,
 }
 
 void TerminalDisplay::present(const ScreenModel& screen) {
-    last_ = screen;
     if (!holdsGrid()) {
+        remember(screen);
         showNotice();
         return;
     }
     std::string content;
     if (!shownMode_) {
-        content += kClearScreen;
-        text_.invalidate();
+        content += clearScreen();
     }
     if (screen.mode == ScreenMode::Text) {
         content += drawText(screen);
@@ -66,52 +66,64 @@ void TerminalDisplay::present(const ScreenModel& screen) {
     }
     shownMode_ = screen.mode;
     output_(withCursor(screen, content));
+    remember(screen);
+}
+
+// The screen last presented: what a resize draws again, and, while the
+// graphics page is shown, what the next page is compared with.
+void TerminalDisplay::remember(const ScreenModel& screen) {
+    if (!last_ || &*last_ != &screen) {
+        last_ = screen;
+    }
+}
+
+std::string_view TerminalDisplay::clearScreen() {
+    text_.invalidate();
+    return kClearScreen;
+}
+
+void TerminalDisplay::sendErase() {
+    if (const std::string erase = erasePixels(); !erase.empty()) {
+        output_(erase);
+    }
 }
 
 std::string TerminalDisplay::drawText(const ScreenModel& screen) {
     std::string out;
     if (shownMode_ == ScreenMode::Graphics && pixels_) {
         out += erasePixels();
-        out += kClearScreen;
-        text_.invalidate();
+        out += clearScreen();
     }
     out += text_.render(textGrid(screen, charset_));
     return out;
 }
 
-TerminalDisplay::~TerminalDisplay() {
-    if (const std::string erase = erasePixels(); !erase.empty()) {
-        output_(erase);
-    }
-}
+TerminalDisplay::~TerminalDisplay() { sendErase(); }
 
 std::string TerminalDisplay::drawPixels(const ScreenModel& screen) {
     std::string out;
     std::vector<CellRect> regions{kWholeGrid};
     if (shownMode_ == ScreenMode::Graphics) {
-        regions = changedRegions(shownPage_, screen.page);
+        regions = changedRegions(last_->page, screen.page);
     } else if (shownMode_) {
         // Text left under an image could show through where it is cleared.
-        out += kClearScreen;
-        text_.invalidate();
+        out += clearScreen();
     }
     for (const CellRect& region : regions) {
         out += moveTo(region.firstRow, region.firstColumn);
         out += pixels_->draw(screen.page, region, cell_);
     }
-    shownPage_ = screen.page;
     return out;
 }
 
 std::string TerminalDisplay::drawSymbols(const ScreenModel& screen) {
     std::vector<CellRect> regions{kWholeGrid};
     if (shownMode_ == ScreenMode::Graphics) {
-        regions = changedRegions(shownPage_, screen.page);
+        regions = changedRegions(last_->page, screen.page);
     }
     for (const CellRect& region : regions) {
         symbols_->render(screen, region, symbolGrid_);
     }
-    shownPage_ = screen.page;
     return text_.render(symbolGrid_);
 }
 
@@ -145,9 +157,7 @@ std::string TerminalDisplay::withCursor(const ScreenModel& screen, const std::st
 void TerminalDisplay::beep() { output_(kBell); }
 
 void TerminalDisplay::resize(WindowSize size) {
-    if (const std::string erase = erasePixels(); !erase.empty()) {
-        output_(erase);
-    }
+    sendErase();
     size_ = size;
     if (pixels_ && cellFromTerminal_) {
         output_(kCellSizeQuery);
@@ -168,9 +178,7 @@ void TerminalDisplay::cellSizeAnswered(CellPixels cell) {
     if (cell.width == cell_.width && cell.height == cell_.height) {
         return;
     }
-    if (const std::string erase = erasePixels(); !erase.empty()) {
-        output_(erase);
-    }
+    sendErase();
     cell_ = cell;
     forgetShown();
     if (last_ && holdsGrid()) {

@@ -26,8 +26,9 @@ public:
     using Output = std::function<void(std::string_view)>;
 
     // pixels is null where the terminal has no pixel graphics.
+    // cellToldByTerminal: the cell size is the terminal's own answer.
     TerminalDisplay(Output output, Charset charset, std::unique_ptr<PixelProtocol> pixels,
-                    CellPixels cell, WindowSize size);
+                    CellPixels cell, WindowSize size, bool cellToldByTerminal = false);
 
     // Removes the images it left, where the protocol keeps them apart from
     // the text.
@@ -59,6 +60,9 @@ private:
     std::string erasePixels();
     void showNotice();
     void forgetShown();
+    void remember(const ScreenModel& screen);
+    std::string_view clearScreen();
+    void sendErase();
 
     Output output_;
     Charset charset_;
@@ -71,7 +75,6 @@ private:
     std::optional<ScreenModel> last_;
     // What the terminal shows of ours; none after a clear, a resize or the notice.
     std::optional<ScreenMode> shownMode_;
-    GraphicsPage shownPage_;
     TerminalGrid symbolGrid_;
     TextRenderer text_;
     bool cursorShown_ = false;

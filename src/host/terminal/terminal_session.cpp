@@ -30,8 +30,7 @@ std::unique_ptr<PixelProtocol> makePixelProtocol(GraphicsKind kind,
         case GraphicsKind::Kitty:
             return makeKittyProtocol();
         case GraphicsKind::Sixel:
-            return answers.largestSixel ? makeSixelProtocol(*answers.largestSixel)
-                                        : makeSixelProtocol();
+            return makeSixelProtocol(answers.largestSixel);
         case GraphicsKind::Iterm:
             return makeItermProtocol();
         case GraphicsKind::Symbols:
@@ -79,11 +78,8 @@ public:
                                                size.widthPixels, size.heightPixels);
         display_ = std::make_unique<TerminalDisplay>(
             [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(pixels),
-            cell, size);
+            cell, size, probe.answers.cellPixels.has_value());
         TerminalDisplay& display = *display_;
-        if (probe.answers.cellPixels) {
-            display.cellSizeAnswered(*probe.answers.cellPixels);
-        }
         keyboard_ = std::make_unique<TerminalKeyboard>(
             kInput, std::move(decoder), signals_,
             TerminalKeyboard::Hooks{

@@ -6,15 +6,17 @@
 
 namespace vyne::host {
 
+char32_t shownCharacter(std::uint8_t code, Charset charset) {
+    return charset == Charset::Utf8 ? unicodeFor(code)
+                                    : static_cast<char32_t>(asciiFallbackFor(code));
+}
+
 TerminalGrid textGrid(const ScreenModel& screen, Charset charset) {
     TerminalGrid grid;
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-            const std::uint8_t code = screen.cell(row, column);
-            const char32_t character = charset == Charset::Utf8
-                                           ? unicodeFor(code)
-                                           : static_cast<char32_t>(asciiFallbackFor(code));
-            grid.at(row, column) = {character, CellStyle::Text};
+            grid.at(row, column) = {shownCharacter(screen.cell(row, column), charset),
+                                    CellStyle::Text};
         }
     }
     return grid;

@@ -8,6 +8,10 @@
 
 namespace vyne::host {
 
+// A code page 437 character as the terminal shows it: its glyph in
+// Unicode, or its ASCII stand-in.
+char32_t shownCharacter(std::uint8_t code, Charset charset);
+
 // The characters of the screen model's text grid, as the terminal shows them
 // in text mode: code page 437 glyphs in Unicode, or their ASCII stand-ins.
 TerminalGrid textGrid(const ScreenModel& screen, Charset charset);
