@@ -1,15 +1,14 @@
 #include "host/terminal/terminal_keyboard.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
+
+#include "host/terminal/input_reading.h"
 
 namespace vyne::host {
 
 namespace {
-constexpr std::size_t kReadChunk = 512;
 constexpr int kNoTimeout = -1;
 }  // namespace
 
@@ -53,12 +52,7 @@ bool TerminalKeyboard::takeBreak() { return signals_.takeBreak(); }
 
 int TerminalKeyboard::timeoutMs() const {
     const std::optional<KeyDecoder::TimePoint> deadline = decoder_.deadline();
-    if (!deadline) {
-        return kNoTimeout;
-    }
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    return deadline ? millisecondsUntil(*deadline) : kNoTimeout;
 }
 
 void TerminalKeyboard::readInput(int timeoutMs) {
@@ -68,14 +62,9 @@ void TerminalKeyboard::readInput(int timeoutMs) {
         signals_.drainWakeups();
     }
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        std::array<char, kReadChunk> bytes{};
-        const ssize_t count = ::read(input_, bytes.data(), bytes.size());
-        if (count > 0) {
-            queue(decoder_.feed({bytes.data(), static_cast<std::size_t>(count)},
-                                KeyDecoder::Clock::now()));
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            inputClosed_ = true;
-        }
+        DecodedRead read = readDecoded(input_, decoder_);
+        queue(std::move(read.inputs));
+        inputClosed_ = inputClosed_ || read.closed;
     }
     queue(decoder_.flush(KeyDecoder::Clock::now()));
 }

@@ -1,12 +1,11 @@
 #include "host/terminal/terminal_probe.h"
 
 #include <poll.h>
-#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <string>
 
+#include "host/terminal/input_reading.h"
 #include "host/terminal/terminal_sequences.h"
 #include "host/terminal/terminal_writer.h"
 
@@ -19,7 +18,6 @@ constexpr std::string_view kKittyGraphicsQuery{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;
 // The largest sixel image the terminal draws (xterm cuts larger ones off).
 constexpr std::string_view kSixelGeometryQuery{"\x1b[?2;1;0S"};
 constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
-constexpr std::size_t kReadChunk = 512;
 
 }  // namespace
 
@@ -39,27 +37,24 @@ ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& 
     writeAll(outputFd, queries);
 
     const auto deadline = KeyDecoder::Clock::now() + timeLimit;
-    std::array<char, kReadChunk> bytes{};
     while (!result.answers.primaryAttributes) {
-        const auto now = KeyDecoder::Clock::now();
-        if (now >= deadline) {
+        const int left = millisecondsUntil(deadline);
+        if (left == 0) {
             break;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd in{inputFd, POLLIN, 0};
-        const int ready = ::poll(&in, 1, static_cast<int>(left.count()));
+        const int ready = ::poll(&in, 1, left);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         if (ready <= 0) {
             break;
         }
-        const ssize_t count = ::read(inputFd, bytes.data(), bytes.size());
-        if (count <= 0) {
+        DecodedRead read = readDecoded(inputFd, decoder);
+        if (read.closed) {
             break;
         }
-        const std::string_view chunk(bytes.data(), static_cast<std::size_t>(count));
-        for (DecodedInput& input : decoder.feed(chunk, KeyDecoder::Clock::now())) {
+        for (DecodedInput& input : read.inputs) {
             if (input.kind == InputKind::Answer) {
                 noteAnswer(result.answers, input.text);
             } else {
