@@ -19,29 +19,20 @@
 namespace vyne::e2e {
 namespace {
 
-bool anyRowHolds(const std::vector<std::string>& rows, std::string_view text) {
-    for (const std::string& row : rows) {
-        if (row.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+// Whether a row of the screen holds the text and nothing else.
+bool anyRowIsOnly(const std::vector<std::string>& rows, std::string_view text) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return isOnlyText(row, text); });
 }
 
 TEST(Endings, MissingFileEndsWithTheFailureReportAndStatusOne) {
     VyneRun vyne;
     ASSERT_TRUE(vyne.atFilePrompt());
     vyne->type("NOFILE.FAX\r");
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), kExitFailure);
-    // On the cleared graphics screen, from the row below the cursor.
-    ASSERT_GE(vyne->alternateScreenAtExit().size(), 2U);
-    EXPECT_TRUE(vyne->alternateScreenAtExit()[1].starts_with("File not found at address "))
-        << vyne->alternateScreenAtExit()[1];
-    EXPECT_TRUE(vyne->screenContains("File not found at address ")) << "shown again on stderr";
-    expectTerminalAsBefore(*vyne);
+    // On the cleared graphics screen, from the row below the cursor; shown
+    // again on stderr.
+    constexpr int kReportRow = 2;
+    expectFailureEnd(*vyne, "File not found", kReportRow);
 }
 
 TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
@@ -50,11 +41,9 @@ TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
     vyne->type("ab");
     vyne->type(kCtrlC);
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
-    EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
-    EXPECT_TRUE(vyne->screenContains("*Break*"));
+    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
+    EXPECT_TRUE(anyRowIsOnly(vyne->alternateScreenAtExit(), kBreakReport));
+    expectOnlyTheReportShownAgain(*vyne, kBreakReport);
     expectTerminalAsBefore(*vyne);
 }
 
@@ -63,10 +52,9 @@ TEST(Endings, SigintActsAsABreakAtTheNextKeyRead) {
     ASSERT_TRUE(vyne.atFilePrompt());
     vyne->sendSignal(SIGINT);
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), kExitBreak);
-    EXPECT_TRUE(anyRowHolds(vyne->alternateScreenAtExit(), "*Break*"));
+    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
+    EXPECT_TRUE(anyRowIsOnly(vyne->alternateScreenAtExit(), kBreakReport));
+    expectOnlyTheReportShownAgain(*vyne, kBreakReport);
     expectTerminalAsBefore(*vyne);
 }
 
@@ -77,9 +65,7 @@ TEST(Endings, EscAtTheHelpPromptEndsNormally) {
     ASSERT_TRUE(vyne->waitForText(25, 1, kHelpPrompt));
     vyne->type(kEscape);
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
     expectTerminalAsBefore(*vyne);
 }
 
@@ -90,9 +76,7 @@ TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
     ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
     vyne->type(" n\r");
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
     expectTerminalAsBefore(*vyne);
 }
 
@@ -105,9 +89,7 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsByTheSignal) {
     ASSERT_TRUE(vyne->waitForText(25, 18, "abc"));
     vyne->sendSignal(GetParam());
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
-    EXPECT_EQ(WTERMSIG(*status), GetParam());
+    ASSERT_TRUE(killedBy(status, GetParam())) << describe(status);
     expectTerminalAsBefore(*vyne);
 }
 
@@ -164,7 +146,8 @@ TEST_P(PrivateModes, AreAllPutBackAtTheEnd) {
         constexpr std::string_view kSixelStart{"\x1bP"};
         ASSERT_TRUE(vyne->waitUntil(
             [&] { return vyne->output().find(kSixelStart, before) != std::string::npos; }));
-        vyne->readFor(300ms);
+        // The rest of the page's images, up to the pause.
+        ASSERT_TRUE(vyne->waitUntilSettled());
     } else {
         ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);
     }
@@ -232,8 +215,7 @@ TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
     ::close(errors[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitNotATerminal);
+    EXPECT_TRUE(exitedWith(status, kExitNotATerminal)) << describe(status);
     EXPECT_NE(message.find("terminal"), std::string::npos) << message;
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << "no escape sequence written";
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line";

@@ -2,15 +2,10 @@
 // listing and the opening, entries that are no ordinary files, a file of
 // several gigabytes, host names that are no DOS names. Each ends as it must
 // and leaves the terminal as it was.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +14,7 @@
 #include "e2e/screen_rows.h"
 #include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
+#include "support/listing_directory.h"
 
 namespace vyne::e2e {
 namespace {
@@ -27,21 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kFileNotFound{"File not found"};
 constexpr int kReportRow = 2;  // below the format prompt's row on the cleared screen
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
-// The listing of the current directory, through the help prompt.
-bool listCurrentDirectory(VyneRun& vyne) {
-    vyne->type("\r");
-    if (!vyne->waitForText(25, 1, kHelpPrompt)) {
-        return false;
-    }
-    vyne->type("x");
-    return vyne->waitUntil([&] {
-        return vyne->row(1).find_first_not_of(' ') != std::string::npos &&
-               vyne->row(25).starts_with(kFilePrompt);
-    });
-}
 
 TEST(FileFaults, AFileRemovedBetweenTheListingAndTheOpeningIsNotFound) {
     VyneRun vyne;
@@ -62,28 +43,29 @@ struct SpecialEntry {
     std::function<void(const fs::path&)> make;
 };
 
+// The socket's node stays in the directory once its descriptor is closed.
 void makeSocket(const fs::path& path) {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(socket);
+    ASSERT_LT(path.string().size(), sizeof(sockaddr_un::sun_path));
+    { const testing::BoundSocket socket(path); }
+    ASSERT_TRUE(fs::is_socket(path)) << path;
+}
+
+void makeFifo(const fs::path& path) {
+    testing::makeFifo(path);
+    ASSERT_TRUE(fs::is_fifo(path)) << path;
 }
 
 const std::vector<SpecialEntry>& specialEntries() {
     static const std::vector<SpecialEntry> entries{
         // A FIFO with no writer: opening it for reading would wait for ever.
-        {"PIPE.DAT", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"PIPE.DAT", makeFifo},
         {"SUB.DAT", [](const fs::path& p) { fs::create_directory(p); }},
         {"SOCK.DAT", makeSocket},
         {"GONE.DAT", [](const fs::path& p) { fs::create_symlink("NOWHERE.DAT", p); }},
         {"LOOP.DAT", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
         {"PIPELINK.DAT",
          [](const fs::path& p) {
-             ASSERT_EQ(::mkfifo((p.parent_path() / "pipe").c_str(), 0644), 0);
+             makeFifo(p.parent_path() / "pipe");
              fs::create_symlink("pipe", p);
          }},
         // An endless stream, were it ever read.
@@ -100,7 +82,7 @@ TEST(FileFaults, OnlyTheOrdinaryFileOfADirectoryIsListed) {
     }
     ASSERT_TRUE(vyne.atFilePrompt());
     ASSERT_TRUE(listCurrentDirectory(vyne));
-    EXPECT_EQ(vyne->row(1), std::string{kPictureEntry} + blanks(80 - kPictureEntry.size()));
+    EXPECT_EQ(vyne->row(1), paddedRow(kPictureEntry));
     EXPECT_EQ(vyne->row(2), blanks(80));
     vyne->type(kCtrlC);
     ASSERT_TRUE(exitedWith(vyne->waitForExit(), kExitBreak));

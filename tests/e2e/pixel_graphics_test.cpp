@@ -1,11 +1,11 @@
 // A terminal that answers the device attributes query with the sixel
 // attribute (4) gets the graphics page as sixel images.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <bit>
 #include <cctype>
 
+#include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
 
 namespace vyne::e2e {
@@ -114,10 +114,8 @@ TEST(PixelGraphics, GraphicsPageGoesOutAsSixelImagesAndThenOnlyWhatChanged) {
 
     vyne->type(kCtrlC);
     const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_FALSE(vyne->alternateScreen());
-    EXPECT_TRUE(vyne->cursorVisible());
+    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
+    expectTerminalAsBefore(*vyne);
 }
 
 }  // namespace

@@ -9,6 +9,16 @@
 
 namespace vyne::e2e {
 
+inline constexpr std::size_t kScreenColumns = 80;
+
+inline std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+// A whole row of an 80-column screen: the text (one column a byte), then
+// blanks to the end.
+inline std::string paddedRow(std::string_view text) {
+    return std::string{text} + blanks(kScreenColumns - std::min(text.size(), kScreenColumns));
+}
+
 // The characters of a UTF-8 screen row from a column on (from 1).
 inline std::string cellsOf(std::string_view row, int column, int count) {
     std::size_t at = 0;

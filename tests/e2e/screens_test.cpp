@@ -3,25 +3,18 @@
 // resizing.
 #include <gtest/gtest.h>
 
+#include "e2e/screen_rows.h"
 #include "e2e/vyne_run.h"
+#include "support/repeated_text.h"
 
 namespace vyne::e2e {
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
-}
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+using testing::repeat;
 
 // Row 25 holding the file prompt and an answer, blank to the end.
 std::string promptRow(std::string_view answer) {
-    std::string row = std::string{kFilePrompt} + std::string{answer};
-    return row + blanks(80 - static_cast<int>(row.size()));
+    return paddedRow(std::string{kFilePrompt} + std::string{answer});
 }
 
 TEST(Screens, BannerStandsCellByCellAboveTheFilePrompt) {
@@ -33,13 +26,13 @@ TEST(Screens, BannerStandsCellByCellAboveTheFilePrompt) {
         std::string text;
     };
     const std::vector<Piece> pieces{
-        {5, 25, "╔" + repeated("═", 20) + "╗"},
+        {5, 25, "╔" + repeat("═", 20) + "╗"},
         {6, 25, "║" + blanks(20) + "║"},
         {7, 25, "║" + blanks(8) + "Vyne" + blanks(8) + "║"},
         {8, 25, "║" + blanks(20) + "║"},
         {9, 25, "║" + blanks(6) + "Vers 1.24" + blanks(5) + "║"},
         {10, 25, "║" + blanks(20) + "║"},
-        {11, 25, "╚" + repeated("═", 20) + "╝"},
+        {11, 25, "╚" + repeat("═", 20) + "╝"},
         {13, 22, "KRT-4410 Fax View Test Program"},
         {15, 35, "by:"},
         {17, 27, "T. Parel, 10-07-88"},
@@ -184,7 +177,7 @@ TEST(Screens, EveryResizeRedrawsTheWholeScreen) {
     };
     ASSERT_TRUE(vyne->waitUntil([&] { return redrawn()[24].starts_with(kFilePrompt); }));
     const std::vector<std::string> screen = redrawn();
-    EXPECT_EQ(screen[4], blanks(24) + "╔" + repeated("═", 20) + "╗" + blanks(54));
+    EXPECT_EQ(screen[4], blanks(24) + "╔" + repeat("═", 20) + "╗" + blanks(54));
     EXPECT_EQ(screen[6], blanks(24) + "║" + blanks(8) + "Vyne" + blanks(8) + "║" + blanks(54));
 }
 

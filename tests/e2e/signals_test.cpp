@@ -21,8 +21,6 @@ constexpr std::uint64_t kBigSize = std::uint64_t{512} << 20;
 // Patience for a picture that takes seconds to read to its end.
 constexpr std::chrono::milliseconds kDrawingPatience = 20s;
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 enum class Place { HelpPrompt, FormatPrompt, Drawing, ScreenPause, EndPrompt };
 
 std::string nameOf(Place place) {
@@ -159,7 +157,8 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued) {
     ::kill(*child, GetParam());
     ASSERT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }))
         << "not stopped: state " << processState(*child).value_or('?');
-    vyne->readFor(100ms);
+    // Until what it wrote before stopping is read: the main screen, the cursor shown.
+    EXPECT_TRUE(vyne->waitUntil([&] { return !vyne->alternateScreen() && vyne->cursorVisible(); }));
     expectTerminalAsBefore(*vyne);
 
     ::kill(*child, SIGCONT);
@@ -214,11 +213,14 @@ TEST(StopSignal, ContinuedInTheBackgroundStopsAgainUntilInTheForeground) {
     ASSERT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }));
     vyne->shellTakesTheTerminal();
     ASSERT_TRUE(vyne->waitUntil([&] { return vyne->foregroundGroup() == *shell; }));
+    // Counted once all it wrote on its way to the stop has come.
+    ASSERT_TRUE(vyne->waitUntilSettled());
     const std::size_t before = vyne->output().size();
 
     ::kill(*child, SIGCONT);
     vyne->readFor(300ms);
-    EXPECT_EQ(processState(*child), 'T') << "stopped again";
+    EXPECT_TRUE(vyne->waitUntil([&] { return processState(*child) == 'T'; }))
+        << "stopped again: state " << processState(*child).value_or('?');
     EXPECT_EQ(vyne->output().size(), before) << "nothing written from the background";
     expectTerminalAsBefore(*vyne);
 
@@ -262,8 +264,7 @@ TEST_P(InterruptAtALinePrompt, EndsWithBreakAndStatus130) {
     ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
     const std::vector<std::string>& screen = vyne->alternateScreenAtExit();
     ASSERT_EQ(screen.size(), 25U);
-    EXPECT_EQ(screen[static_cast<std::size_t>(GetParam().breakRow - 1)],
-              std::string{kBreakReport} + blanks(80 - static_cast<int>(kBreakReport.size())));
+    EXPECT_EQ(screen[static_cast<std::size_t>(GetParam().breakRow - 1)], paddedRow(kBreakReport));
     EXPECT_TRUE(screen[24].starts_with(GetParam().lastRow)) << screen[24];
     expectOnlyTheReportShownAgain(*vyne, kBreakReport);
     expectTerminalAsBefore(*vyne);
@@ -372,9 +373,8 @@ TEST(WindowSize, ShrunkDuringALineInputKeepsEveryKeyTyped) {
     EXPECT_TRUE(showsTheNotice(*vyne));
     vyne->resize(25, 80);
     const std::string answered = std::string{kFormatPrompt} + "2";
-    EXPECT_TRUE(vyne->waitUntil([&] {
-        return vyne->row(1) == answered + blanks(80 - static_cast<int>(answered.size()));
-    })) << vyne->row(1);
+    EXPECT_TRUE(vyne->waitUntil([&] { return vyne->row(1) == paddedRow(answered); }))
+        << vyne->row(1);
 
     vyne->type("\r");
     ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);

@@ -50,11 +50,6 @@ std::string readAll(int fd, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-// What is waiting on a descriptor now, without blocking.
-std::string readWaiting(int fd) {
-    return readAll(fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
-}
-
 // Names the case in test listings.
 void PrintTo(const Streams& c, std::ostream* out) { *out << c.name; }
 
@@ -103,7 +98,6 @@ protected:
     }
 
     testing::PseudoTerminal pty_;
-    const int master_ = pty_.master();
     const int slave_ = pty_.terminal();
     const termios before_ = pty_.settings();
     std::array<int, 2> errors_{-1, -1};
@@ -152,7 +146,7 @@ TEST_P(StandardStreams, OneLineOnStandardErrorAndStatusTwo) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
 
-    EXPECT_EQ(readWaiting(master_), "") << "nothing reaches the terminal";
+    EXPECT_EQ(pty_.written(100ms), "") << "nothing reaches the terminal";
     if (output_[0] >= 0) {
         EXPECT_EQ(readAll(output_[0], deadline), "") << "nothing on standard output";
     }

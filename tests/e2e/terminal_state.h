@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <optional>
 #include <regex>
 #include <string>
@@ -47,11 +48,14 @@ inline std::string describe(const std::optional<int>& status) {
     return "exit status " + std::to_string(WEXITSTATUS(*status));
 }
 
-// A whole screen row holding a failure report: the message, " at address ",
-// four upper-case hexadecimal digits, a colon and four more; blanks after.
+// A whole screen row holding a failure report: the message as it is, then
+// " at address ", four upper-case hexadecimal digits, a colon and four
+// more; blanks after. The message is compared as text, not as a pattern.
 inline bool isFailureReport(std::string_view row, std::string_view message) {
-    const std::regex report(std::string{message} + " at address [0-9A-F]{4}:[0-9A-F]{4} *");
-    return std::regex_match(row.begin(), row.end(), report);
+    static const std::regex kAddress(" at address [0-9A-F]{4}:[0-9A-F]{4} *");
+    return row.starts_with(message) &&
+           std::regex_match(row.begin() + static_cast<std::ptrdiff_t>(message.size()), row.end(),
+                            kAddress);
 }
 
 inline bool isOnlyText(std::string_view row, std::string_view text) {

@@ -57,4 +57,18 @@ struct VyneRun {
     std::unique_ptr<PtyTerminal> terminal;
 };
 
+// The listing of the current directory, through the help prompt: true once
+// row 1 holds it and the file prompt is back on row 25.
+inline bool listCurrentDirectory(VyneRun& vyne) {
+    vyne->type("\r");
+    if (!vyne->waitForText(25, 1, kHelpPrompt)) {
+        return false;
+    }
+    vyne->type("x");
+    return vyne->waitUntil([&] {
+        return vyne->row(1).find_first_not_of(' ') != std::string::npos &&
+               vyne->row(25).starts_with(kFilePrompt);
+    });
+}
+
 }  // namespace vyne::e2e

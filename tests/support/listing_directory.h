@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ inline std::vector<std::string> keepOnly(const std::vector<std::string>& names,
         }
     }
     return kept;
+}
+
+// What a listing shows for names, in their order: the entry each maps to
+// in `entries`. Names it does not map are not listed.
+inline std::vector<std::string> listedEntries(const std::vector<std::string>& names,
+                                              const std::map<std::string, std::string>& entries) {
+    std::vector<std::string> listed;
+    for (const std::string& name : names) {
+        const auto entry = entries.find(name);
+        if (entry != entries.end()) {
+            listed.push_back(entry->second);
+        }
+    }
+    return listed;
 }
 
 // Entries as a listing row shows them: one blank after each.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -66,6 +67,34 @@ public:
             out.append(bytes.data(), static_cast<std::size_t>(count));
         }
         return out;
+    }
+
+    // The same, but first waiting for at least `atLeast` bytes, for as long
+    // as `deadline`: a test that knows what must come need not count on it
+    // all coming within one quiet period. What comes after them, until
+    // nothing more comes for `quiet`, is read too, so that a comparison
+    // still sees bytes written too many.
+    std::string written(std::size_t atLeast,
+                        std::chrono::milliseconds deadline = std::chrono::seconds(2),
+                        std::chrono::milliseconds quiet = std::chrono::milliseconds(50)) const {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + deadline;
+        std::string out;
+        std::array<char, 256> bytes{};
+        pollfd in{master_, POLLIN, 0};
+        while (out.size() < atLeast) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            const ssize_t count = ::read(master_, bytes.data(), bytes.size());
+            if (count <= 0) {
+                break;
+            }
+            out.append(bytes.data(), static_cast<std::size_t>(count));
+        }
+        return out + written(quiet);
     }
 
 private:

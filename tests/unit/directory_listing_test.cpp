@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::isReportRow;
 using testing::keepOnly;
+using testing::listedEntries;
 using testing::listingRow;
 using testing::namesInReadOrder;
 using testing::rowWith;
@@ -196,10 +197,8 @@ TEST_P(ListingPatterns, ListsTheMatchingFilesInDirectoryOrder) {
         return;
     }
     ASSERT_FALSE(end.has_value()) << c.pattern << ": " << end->report();
-    std::vector<std::string> entries;
-    for (const std::string& name : keepOnly(namesInReadOrder(harness.directory.path()), c.listed)) {
-        entries.push_back(kPatternFixture.at(name));
-    }
+    const std::vector<std::string> entries = listedEntries(
+        keepOnly(namesInReadOrder(harness.directory.path()), c.listed), kPatternFixture);
     EXPECT_EQ(harness.row(1), rowWith(listingRow(entries).substr(0, kEntriesPerRow * kEntryWidth)))
         << c.pattern;
     if (entries.size() > kEntriesPerRow) {

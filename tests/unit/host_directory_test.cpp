@@ -79,6 +79,12 @@ TEST_F(MixedDirectory, EntriesAreTheOrdinaryFilesInDirectoryOrder) {
 
     EXPECT_EQ(hostNamesOf(entries), keepOnly(namesInReadOrder(harness.directory.path()),
                                              {"REAL.DAT", "LINK.DAT", "OUTSIDE.DAT"}));
+    const std::map<std::string, std::string> expectedListing{
+        {"REAL.DAT", "REAL    .DAT"},
+        {"LINK.DAT", "LINK    .DAT"},
+        {"OUTSIDE.DAT", "OUTSIDE .DAT"},
+    };
+    EXPECT_EQ(listedAs(entries), expectedListing);
     for (const DirectoryEntry& entry : entries) {
         ShortName own;
         ASSERT_TRUE(parseShortName(entry.hostName, own));
@@ -230,41 +236,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- directories that cannot be read ----
 
-TEST(HostDirectory, AMissingDirectoryIsNotReady) {
-    TempDirectory dir;
-    try {
-        HostDirectory((dir.path() / "missing").string());
-        FAIL() << "opened a missing directory";
-    } catch (const DiskFaultError& error) {
-        EXPECT_EQ(error.fault(), DiskFault::NotReady);
-    }
-}
+struct NotReadyCase {
+    const char* name;
+    // Makes, inside dir, the path that is opened as the directory.
+    std::string (*make)(const TempDirectory& dir);
+    // Whether the case relies on permissions stopping reading, which they
+    // do not for root.
+    bool needsPermissions = false;
+};
 
-TEST(HostDirectory, AFileInPlaceOfTheDirectoryIsNotReady) {
-    TempDirectory dir;
-    dir.write("PLAIN", "x");
-    try {
-        HostDirectory((dir.path() / "PLAIN").string());
-        FAIL() << "opened a file as a directory";
-    } catch (const DiskFaultError& error) {
-        EXPECT_EQ(error.fault(), DiskFault::NotReady);
-    }
-}
+class UnopenableDirectory : public ::testing::TestWithParam<NotReadyCase> {};
 
-TEST(HostDirectory, AnUnreadableDirectoryIsNotReady) {
-    if (!testing::permissionsStopReading()) {
+TEST_P(UnopenableDirectory, IsNotReady) {
+    const NotReadyCase& c = GetParam();
+    if (c.needsPermissions && !testing::permissionsStopReading()) {
         GTEST_SKIP() << "running as root, where taking away permissions does not stop reading";
     }
     TempDirectory dir;
-    dir.write("FAX1.DAT", "x");
-    fs::permissions(dir.path(), fs::perms::none);
+    const std::string path = c.make(dir);
     try {
-        HostDirectory(dir.string());
-        FAIL() << "opened an unreadable directory";
+        HostDirectory{path};
+        FAIL() << "opened " << path;
     } catch (const DiskFaultError& error) {
         EXPECT_EQ(error.fault(), DiskFault::NotReady);
     }
 }
+
+const NotReadyCase kNotReadyCases[] = {
+    {"Missing", [](const TempDirectory& dir) { return (dir.path() / "missing").string(); }},
+    {"PlainFile",
+     [](const TempDirectory& dir) {
+         dir.write("PLAIN", "x");
+         return (dir.path() / "PLAIN").string();
+     }},
+    {"Unreadable",
+     [](const TempDirectory& dir) {
+         dir.write("FAX1.DAT", "x");
+         fs::permissions(dir.path(), fs::perms::none);
+         return dir.string();
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(HostDirectory, UnopenableDirectory, ::testing::ValuesIn(kNotReadyCases),
+                         [](const ::testing::TestParamInfo<NotReadyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A name that has gone is not found; any other failure to open a file that
 // is there is a fault of the disk, not a missing file.

@@ -15,6 +15,14 @@ using Ms = std::chrono::milliseconds;
 
 const KeyDecoder::TimePoint kStart{};
 
+// Times either side of the decoder's two timeouts: the pause that tells a
+// lone Esc from the start of a sequence, and the time a sequence that has
+// begun may take to come whole.
+constexpr Ms kWithinThePause = KeyDecoder::kEscapeTimeout - 20ms;
+constexpr Ms kAfterThePause = KeyDecoder::kEscapeTimeout + 10ms;
+constexpr Ms kWithinTheSequenceTimeout = KeyDecoder::kSequenceTimeout - 100ms;
+constexpr Ms kAfterTheSequenceTimeout = KeyDecoder::kSequenceTimeout + 100ms;
+
 DecodedInput key(std::string text) { return {InputKind::Key, std::move(text)}; }
 DecodedInput key(char code) { return key(std::string(1, code)); }
 DecodedInput extended(std::uint8_t scanCode) { return key(extendedKey(scanCode)); }
@@ -31,8 +39,9 @@ struct Case {
     std::string name;
     std::vector<Chunk> chunks;
     std::vector<DecodedInput> expected;
-    // When the decoder is asked what the pause after the last chunk decided.
-    Ms flushAt{1000};
+    // When the decoder is asked what the pause after the last chunk decided;
+    // by default once every timeout has run out.
+    Ms flushAt = kAfterTheSequenceTimeout;
     Charset charset = Charset::Utf8;
 };
 
@@ -90,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"\xc3\xa9\xc3\xbc\xc3\x91"}},
              {key('\x82'), key('\x81'), key('\xa5')}},
         Case{"Utf8BoxLineMapsToCodePage437", {{"\xe2\x95\x90"}}, {key('\xcd')}},
-        Case{"Utf8CharacterSplitAcrossReads", {{"\xc3", Ms{0}}, {"\xa9", Ms{10}}}, {key('\x82')}},
+        Case{"Utf8CharacterSplitAcrossReads",
+             {{"\xc3", Ms{0}}, {"\xa9", kWithinThePause}},
+             {key('\x82')}},
         Case{"CharacterWithoutCodeIsRefused",
              {{"\xe2\x82\xac"
                "a"}},
@@ -104,29 +115,35 @@ INSTANTIATE_TEST_SUITE_P(
              {{"\xc3"
                "a"}},
              {kRefused, key('a')}},
-        Case{"UnfinishedCharacterIsRefusedAfterAPause", {{"\xc3"}}, {kRefused}, Ms{60}},
+        Case{"UnfinishedCharacterIsRefusedAfterAPause", {{"\xc3"}}, {kRefused}, kAfterThePause},
         Case{"OverlongEncodingIsRefused", {{"\xe0\x80\xa0"}}, {kRefused}},
         Case{"Latin1LetterMapsToCodePage437",
              {{"\xe9\xfc"}},
              {key('\x82'), key('\x81')},
-             Ms{1000},
+             kAfterTheSequenceTimeout,
              Charset::Latin1},
-        Case{"Latin1ControlIsRefused", {{"\x85"}}, {kRefused}, Ms{1000}, Charset::Latin1}),
+        Case{"Latin1ControlIsRefused",
+             {{"\x85"}},
+             {kRefused},
+             kAfterTheSequenceTimeout,
+             Charset::Latin1}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EscapeAndPauses, KeyDecoderCase,
     ::testing::Values(
-        Case{"LoneEscAfterThePause", {{"\x1b"}}, {key(kEscape)}, Ms{60}},
-        Case{"EscStillUndecidedWithinThePause", {{"\x1b"}}, {}, Ms{30}},
+        Case{"LoneEscAfterThePause", {{"\x1b"}}, {key(kEscape)}, kAfterThePause},
+        Case{"EscStillUndecidedWithinThePause", {{"\x1b"}}, {}, kWithinThePause},
         Case{"EscThenPauseThenBracketIsThreeKeys",
-             {{"\x1b", Ms{0}}, {"[A", Ms{100}}},
+             {{"\x1b", Ms{0}}, {"[A", kAfterThePause}},
              {key(kEscape), key('['), key('A')}},
         Case{"SequenceSplitWithinThePause",
-             {{"\x1b", Ms{0}}, {"[1;5", Ms{10}}, {"D", Ms{20}}},
+             {{"\x1b", Ms{0}}, {"[1;5", kWithinThePause}, {"D", kWithinThePause + 10ms}},
              {extended(scan::kCtrlLeft)}},
-        Case{
-            "TwoEscs", {{"\x1b", Ms{0}}, {"\x1b", Ms{100}}}, {key(kEscape), key(kEscape)}, Ms{200}},
+        Case{"TwoEscs",
+             {{"\x1b", Ms{0}}, {"\x1b", kAfterThePause}},
+             {key(kEscape), key(kEscape)},
+             2 * kAfterThePause},
         Case{"EscBeforeASequence", {{"\x1b\x1b[A"}}, {key(kEscape), extended(scan::kUp)}},
         Case{"EscThenReturnKeepsBoth", {{"\x1b\r"}}, {key(kEscape), key(kReturn)}},
         Case{"AltLowerCaseLetter", {{"\x1bx"}}, {extended(0x2d)}},
@@ -134,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"\x1b"
                "A"}},
              {extended(0x1e)}},
-        Case{"AltOAfterThePause", {{"\x1bO"}}, {extended(0x18)}, Ms{60}},
+        Case{"AltOAfterThePause", {{"\x1bO"}}, {extended(0x18)}, kAfterThePause},
         Case{"AltOThenReturn", {{"\x1bO\r"}}, {extended(0x18), key(kReturn)}},
         Case{"AltWithADigitIsItsPcKey",
              {{"\x1b"
@@ -146,29 +163,40 @@ INSTANTIATE_TEST_SUITE_P(
              {extended(0x81), extended(0x82), extended(0x83)}},
         // Typed ahead, Esc and a key with no Alt code come in one read.
         Case{"EscThenAMarkKeepsBoth", {{"\x1b.b"}}, {key(kEscape), key('.'), key('b')}},
-        Case{"EscAndBracketAfterThePauseAreTwoKeys", {{"\x1b["}}, {key(kEscape), key('[')}, Ms{60}},
+        Case{"EscAndBracketAfterThePauseAreTwoKeys",
+             {{"\x1b["}},
+             {key(kEscape), key('[')},
+             kAfterThePause},
         Case{"EscAndBracketThenAKeyAfterThePause",
-             {{"\x1b[", Ms{0}}, {"a", Ms{100}}},
+             {{"\x1b[", Ms{0}}, {"a", kAfterThePause}},
              {key(kEscape), key('['), key('a')}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     SequencesCutShort, KeyDecoderCase,
-    ::testing::Values(
-        Case{"SplitWithinTheSequenceTimeout",
-             {{"\x1b[1", Ms{0}}, {"~", Ms{500}}},
-             {extended(scan::kHome)}},
-        Case{"ParametersDroppedAfterTheTimeout", {{"\x1b[1", Ms{0}}, {"x", Ms{1100}}}, {key('x')}},
-        Case{
-            "KeypadPrefixDroppedAfterTheTimeout", {{"\x1bO1", Ms{0}}, {"x", Ms{1100}}}, {key('x')}},
-        Case{"ConsoleFunctionKeyDroppedAfterTheTimeout",
-             {{"\x1b[[", Ms{0}}, {"x", Ms{1100}}},
-             {key('x')}},
-        Case{"GraphicsStringDroppedAfterTheTimeout",
-             {{"\x1b_Gi=1", Ms{0}}, {"ab", Ms{1100}}},
-             {key('a'), key('b')}},
-        Case{"EscEndingACutOffStringIsALoneEsc", {{"\x1b_Gi=1\x1b"}}, {key(kEscape)}, Ms{1100}},
-        Case{"NothingDecidedWithinTheSequenceTimeout", {{"\x1b_Gi=1\x1b"}}, {}, Ms{900}}),
+    ::testing::Values(Case{"SplitWithinTheSequenceTimeout",
+                           {{"\x1b[1", Ms{0}}, {"~", kWithinTheSequenceTimeout}},
+                           {extended(scan::kHome)}},
+                      Case{"ParametersDroppedAfterTheTimeout",
+                           {{"\x1b[1", Ms{0}}, {"x", kAfterTheSequenceTimeout}},
+                           {key('x')}},
+                      Case{"KeypadPrefixDroppedAfterTheTimeout",
+                           {{"\x1bO1", Ms{0}}, {"x", kAfterTheSequenceTimeout}},
+                           {key('x')}},
+                      Case{"ConsoleFunctionKeyDroppedAfterTheTimeout",
+                           {{"\x1b[[", Ms{0}}, {"x", kAfterTheSequenceTimeout}},
+                           {key('x')}},
+                      Case{"GraphicsStringDroppedAfterTheTimeout",
+                           {{"\x1b_Gi=1", Ms{0}}, {"ab", kAfterTheSequenceTimeout}},
+                           {key('a'), key('b')}},
+                      Case{"EscEndingACutOffStringIsALoneEsc",
+                           {{"\x1b_Gi=1\x1b"}},
+                           {key(kEscape)},
+                           kAfterTheSequenceTimeout},
+                      Case{"NothingDecidedWithinTheSequenceTimeout",
+                           {{"\x1b_Gi=1\x1b"}},
+                           {},
+                           kWithinTheSequenceTimeout}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "e"}},
                            {answer("\x1b_Gi=31;OK\x1b\\"), key('e')}},
                       Case{"AnswerSplitAcrossReads",
-                           {{"\x1b[?62;", Ms{0}}, {"4c", Ms{300}}},
+                           {{"\x1b[?62;", Ms{0}}, {"4c", kWithinTheSequenceTimeout}},
                            {answer("\x1b[?62;4c")}}),
     caseName);
 

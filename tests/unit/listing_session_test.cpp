@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/banner_screen.h"
 #include "support/listing_directory.h"
 #include "support/page_pixels.h"
 #include "support/services_fixtures.h"
@@ -21,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::columnPixels;
 using testing::isReportRow;
+using testing::listedEntries;
 using testing::listingRow;
 using testing::namesInReadOrder;
 using testing::rowWith;
@@ -72,14 +75,7 @@ private:
 // A directory's listing row: its entries in the order the host reads them.
 std::string listingOf(const fs::path& directory,
                       const std::map<std::string, std::string>& entries) {
-    std::vector<std::string> row;
-    for (const std::string& name : namesInReadOrder(directory)) {
-        const auto entry = entries.find(name);
-        if (entry != entries.end()) {
-            row.push_back(entry->second);
-        }
-    }
-    return rowWith(listingRow(row));
+    return rowWith(listingRow(listedEntries(namesInReadOrder(directory), entries)));
 }
 
 void expectBlankRows(const ScreenModel& screen, int first, int last, const std::string& when) {
@@ -141,25 +137,12 @@ TEST_F(ListingSessionTest, BannerHelpListingOpeningByListedNameAndDriveA) {
     // The banner above the first file prompt.
     const ScreenModel& start = session.at(firstPrompt);
     EXPECT_EQ(start.mode, ScreenMode::Text);
-    const std::string doubleLine(20, '\xcd');
-    const std::string blankInside = "\xba" + std::string(20, ' ') + "\xba";
-    const std::map<int, std::string> banner = {
-        {5, rowWith("\xc9" + doubleLine + "\xbb", 25)},
-        {6, rowWith(blankInside, 25)},
-        {7, rowWith("\xba        Vyne        \xba", 25)},
-        {8, rowWith(blankInside, 25)},
-        {9, rowWith("\xba      Vers 1.24     \xba", 25)},
-        {10, rowWith(blankInside, 25)},
-        {11, rowWith("\xc8" + doubleLine + "\xbc", 25)},
-        {13, rowWith("KRT-4410 Fax View Test Program", 22)},
-        {15, rowWith("by:", 35)},
-        {17, rowWith("T. Parel, 10-07-88", 27)},
-        {25, kFilePromptRow},
-    };
+    const std::vector<std::string> banner =
+        testing::bannerRows(BannerTexts{"Vyne", "1.24", "T. Parel, 10-07-88"});
     for (int row = 1; row <= 25; ++row) {
-        const auto expected = banner.find(row);
-        EXPECT_EQ(start.rowText(row), expected == banner.end() ? rowWith("") : expected->second)
-            << "start, row " << row;
+        const std::string expected =
+            row == 25 ? kFilePromptRow : banner[static_cast<std::size_t>(row - 1)];
+        EXPECT_EQ(start.rowText(row), expected) << "start, row " << row;
     }
 
     // The help prompt on the cleared screen.

@@ -7,6 +7,7 @@
 #include <array>
 #include <csignal>
 #include <string>
+#include <string_view>
 
 namespace vyne::host {
 namespace {
@@ -52,19 +53,37 @@ std::pair<std::string, int> endInChild(End end) {
     return {written, status};
 }
 
-TEST(SignalRestore, AnEndingSignalWritesTheRestoreAndEndsByThatSignal) {
-    const auto [written, status] = endInChild([] { ::raise(SIGTERM); });
-    EXPECT_EQ(written, "\x18" + std::string{kRestore});
+// Sent ahead of the restore: CAN cancels an escape sequence that the signal
+// cut short, so that the terminal reads the restore from its start.
+constexpr std::string_view kCancel{"\x18"};
+
+struct EndCase {
+    const char* name;
+    void (*end)();
+    int signal;  // that the child must end by
+};
+
+class SignalRestoreEnding : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(SignalRestoreEnding, WritesTheRestoreAndEndsByTheSignal) {
+    const EndCase& c = GetParam();
+    const auto [written, status] = endInChild(c.end);
+    EXPECT_EQ(written, std::string{kCancel} + std::string{kRestore});
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
 }
 
-TEST(SignalRestore, AStackOverflowIsRestoredFromToo) {
-    const auto [written, status] = endInChild([] { deeper(0); });
-    EXPECT_EQ(written, "\x18" + std::string{kRestore});
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-}
+const EndCase kEnds[] = {
+    {"AnEndingSignal", [] { ::raise(SIGTERM); }, SIGTERM},
+    // The handler runs on a stack of its own, so a stack overflow is
+    // restored from too.
+    {"AStackOverflow", [] { deeper(0); }, SIGSEGV},
+};
+
+INSTANTIATE_TEST_SUITE_P(SignalRestore, SignalRestoreEnding, ::testing::ValuesIn(kEnds),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vyne::host

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "support/pseudo_terminal.h"
 
@@ -23,6 +25,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(pty_.open()); }
 
     std::string written() const { return pty_.written(); }
+    // What was written, waiting until at least as much as `expected` came.
+    std::string writtenLike(std::string_view expected) const {
+        return pty_.written(expected.size());
+    }
     termios now() const { return pty_.settings(); }
     static bool same(const termios& a, const termios& b) {
         return testing::sameTerminalSettings(a, b);
@@ -50,9 +56,11 @@ TEST_F(Pty, ModesAreSwitchedOffInReverseOrder) {
     modes.enterRawMode();
     modes.switchOn("<A>", "<a>");
     modes.switchOn("<B>", "<b>");
-    EXPECT_EQ(written(), "<A><B>");
+    constexpr std::string_view kOn = "<A><B>";
+    EXPECT_EQ(writtenLike(kOn), kOn);
     modes.restore();
-    EXPECT_EQ(written(), "<b><a>");
+    constexpr std::string_view kOff = "<b><a>";
+    EXPECT_EQ(writtenLike(kOff), kOff);
     EXPECT_TRUE(same(now(), before_));
 }
 
@@ -63,7 +71,8 @@ TEST_F(Pty, TheEndOfTheModesRestoresTheTerminal) {
         modes.enterRawMode();
         modes.switchOn("<A>", "<a>");
     }
-    EXPECT_EQ(written(), "<A><a>");
+    constexpr std::string_view kOnAndOff = "<A><a>";
+    EXPECT_EQ(writtenLike(kOnAndOff), kOnAndOff);
     EXPECT_TRUE(same(now(), before_));
 }
 

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "services/graphics_page.h"
 
@@ -133,37 +134,6 @@ CellRect onPage(CellRect rect) {
     return rect;
 }
 
-// Whether terminal pixel `at` of a cell `size` pixels across is set, given
-// the cell's eight page pixels along that line: in a cell of eight pixels or
-// more, page pixel at * 8 / size (each page pixel then gets whole terminal
-// pixels, 8 x 16 cells doubling the rows); in a smaller one, any page pixel
-// that the terminal pixel covers, so that a thin stroke stays.
-template <class PageBit>
-bool shownAlong(int at, int size, PageBit pageBit) {
-    const int first = at * 8 / size;
-    if (size >= 8) {
-        return pageBit(first);
-    }
-    for (int bit = first; bit * size < (at + 1) * 8; ++bit) {
-        if (pageBit(bit)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The colour terminal pixel (x, y) of the whole screen must have: each page
-// cell covering exactly its own terminal cell.
-std::uint32_t expectedColour(const GraphicsPage& page, CellPixels cell, int x, int y) {
-    const int cellX = (x / cell.width) * 8;
-    const int cellY = (y / cell.height) * 8;
-    const bool set = shownAlong(y % cell.height, cell.height, [&](int line) {
-        return shownAlong(x % cell.width, cell.width,
-                          [&](int bit) { return page.pixel(cellX + bit, cellY + line); });
-    });
-    return set ? kWhite : kBlack;
-}
-
 // A screen of pixels, or an image of the rect alone.
 struct Canvas {
     Canvas(int w, int h, std::uint32_t fill)
@@ -176,22 +146,25 @@ struct Canvas {
 };
 
 // Compares a drawing with what rect of page must look like, placed at
-// (originX, originY) on it; everything else must be untouched.
+// (originX, originY) on it; everything else must be untouched. The scaling
+// itself is pinned by the page scaling tests: here each pixel inside the
+// rect must show what ScaledRect gives for it, white where it is set and
+// black where it is not.
 ::testing::AssertionResult drawsExactly(const Canvas& canvas, const GraphicsPage& page,
                                         CellRect rect, CellPixels cell, int originX, int originY) {
-    rect = onPage(rect);
+    ScaledRect scaled(page, rect, cell);
     int wrong = 0;
     std::string first;
     for (int y = 0; y < canvas.height; ++y) {
+        const int screenY = y + originY;
+        const int rectY = screenY - scaled.top();
+        const bool rowInside = !scaled.empty() && rectY >= 0 && rectY < scaled.height();
+        const std::uint8_t* shown = rowInside ? scaled.row(rectY) : nullptr;
         for (int x = 0; x < canvas.width; ++x) {
             const int screenX = x + originX;
-            const int screenY = y + originY;
-            const int row = screenY / cell.height + 1;
-            const int column = screenX / cell.width + 1;
-            const bool inside = row >= rect.firstRow && row <= rect.lastRow &&
-                                column >= rect.firstColumn && column <= rect.lastColumn;
-            const std::uint32_t want =
-                inside ? expectedColour(page, cell, screenX, screenY) : kUntouched;
+            const int rectX = screenX - scaled.left();
+            const bool inside = rowInside && rectX >= 0 && rectX < scaled.width();
+            const std::uint32_t want = !inside ? kUntouched : (shown[rectX] == 1 ? kWhite : kBlack);
             if (canvas.at(x, y) != want) {
                 if (wrong++ == 0) {
                     first = "first at (" + std::to_string(screenX) + ", " +

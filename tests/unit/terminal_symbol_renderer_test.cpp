@@ -4,6 +4,7 @@
 
 #include "host/font8x8.h"
 #include "host/terminal/symbol_renderer.h"
+#include "support/glyph_drawing.h"
 
 namespace vyne::host {
 namespace {
@@ -12,15 +13,10 @@ constexpr char32_t kBlank = U' ';
 constexpr char32_t kFullBlock = U'█';
 constexpr CellRect kWholeGrid{};
 
-// The glyph's pixels alone, the grid left blank: the renderer must tell the
-// character from the page, as it must for pixels the decoder drew.
-void drawGlyph(ScreenModel& screen, int row, int column, std::uint8_t code, int shiftDown = 0) {
-    const Glyph& glyph = glyphFor(code);
-    for (int line = 0; line + shiftDown < kGlyphSize; ++line) {
-        screen.page.row((row - 1) * kGlyphSize + line + shiftDown)[column - 1] =
-            glyph[static_cast<std::size_t>(line)];
-    }
-}
+// The tests mostly draw a glyph's pixels alone and leave the grid blank:
+// the renderer must tell the character from the page, as it must for pixels
+// the decoder drew.
+using testing::drawGlyphPixels;
 
 ScreenModel graphicsScreen() {
     ScreenModel screen;
@@ -44,8 +40,7 @@ class GlyphCell : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(GlyphCell, ComesOutAsItsCharacter) {
     ScreenModel screen = graphicsScreen();
-    screen.cell(12, 40) = GetParam().code;
-    drawGlyph(screen, 12, 40, GetParam().code);
+    testing::drawGlyph(screen, 12, 40, GetParam().code);
     const TerminalGrid grid = render(screen);
     EXPECT_EQ(grid.at(12, 40).character, GetParam().shown);
     EXPECT_EQ(grid.at(12, 40).style, CellStyle::Graphics);
@@ -60,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Characters, GlyphCell,
 TEST(SymbolRenderer, PixelsOfAGlyphShowItsCharacterWhateverTheGridHolds) {
     ScreenModel screen = graphicsScreen();
     screen.cell(3, 3) = ' ';
-    drawGlyph(screen, 3, 3, 'K');
+    drawGlyphPixels(screen, 3, 3, 'K');
     EXPECT_EQ(render(screen).at(3, 3).character, U'K');
 }
 
 TEST(SymbolRenderer, AGlyphMovedByOnePixelIsNoCharacter) {
     ScreenModel screen = graphicsScreen();
     screen.cell(3, 3) = 'K';
-    drawGlyph(screen, 3, 3, 'K', 1);
+    drawGlyphPixels(screen, 3, 3, 'K', 1);
     const char32_t shown = render(screen).at(3, 3).character;
     EXPECT_NE(shown, U'K');
     EXPECT_NE(shown, kBlank);
@@ -82,7 +77,7 @@ TEST(SymbolRenderer, PromptTextOnAPictureStaysLegible) {
     }
     const std::string prompt = "Screen:  1";
     for (std::size_t i = 0; i < prompt.size(); ++i) {
-        drawGlyph(screen, 25, static_cast<int>(i) + 1, static_cast<std::uint8_t>(prompt[i]));
+        drawGlyphPixels(screen, 25, static_cast<int>(i) + 1, static_cast<std::uint8_t>(prompt[i]));
     }
     const TerminalGrid grid = render(screen);
     for (std::size_t i = 0; i < prompt.size(); ++i) {
@@ -188,8 +183,8 @@ TEST(SymbolRenderer, AOnePixelGapThroughALitAreaShows) {
 
 TEST(SymbolRenderer, AsciiCharsetGivesAsciiOnly) {
     ScreenModel screen = graphicsScreen();
-    drawGlyph(screen, 2, 2, 'A');
-    drawGlyph(screen, 2, 3, 201);
+    drawGlyphPixels(screen, 2, 2, 'A');
+    drawGlyphPixels(screen, 2, 3, 201);
     for (int x = 0; x < GraphicsPage::kWidth; ++x) {
         screen.page.setPixel(x, 100);
         screen.page.setPixel(x, 150 + x % 5);

@@ -2,50 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/headless_host.h"
 #include "services/console.h"
+#include "support/banner_screen.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
 namespace {
 
 using testing::rowWith;
-
-// The finished screen, built piece by piece from the layout: every cell not
-// placed here is blank.
-class ExpectedScreen {
-public:
-    ExpectedScreen() : rows_(ScreenModel::kRows, std::string(ScreenModel::kColumns, ' ')) {}
-
-    void place(int row, int column, const std::string& text) {
-        rows_[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
-                                                         text.size(), text);
-    }
-    const std::string& row(int number) const { return rows_[static_cast<std::size_t>(number - 1)]; }
-
-private:
-    std::vector<std::string> rows_;
-};
-
-ExpectedScreen bannerScreen(const BannerTexts& texts) {
-    const std::string doubleLine(20, '\xcd');
-    ExpectedScreen screen;
-    screen.place(5, 25, "\xc9" + doubleLine + "\xbb");
-    for (int row = 6; row <= 10; ++row) {
-        screen.place(row, 25, "\xba");
-        screen.place(row, 46, "\xba");
-    }
-    screen.place(11, 25, "\xc8" + doubleLine + "\xbc");
-    screen.place(7, 34, texts.programName);
-    screen.place(9, 32, "Vers " + texts.versionText);
-    screen.place(13, 22, "KRT-4410 Fax View Test Program");
-    screen.place(15, 35, "by:");
-    screen.place(17, 27, texts.authorLine);
-    return screen;
-}
 
 class TitleBannerTest : public ::testing::TestWithParam<BannerTexts> {};
 
@@ -58,11 +28,11 @@ TEST_P(TitleBannerTest, DrawsTheBoxAndTheTextsCellByCell) {
 
     TitleBanner(console, GetParam());
 
-    const ExpectedScreen expected = bannerScreen(GetParam());
+    const std::vector<std::string> expected = testing::bannerRows(GetParam());
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-            const auto want =
-                static_cast<std::uint8_t>(expected.row(row)[static_cast<std::size_t>(column - 1)]);
+            const auto want = static_cast<std::uint8_t>(
+                expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]);
             EXPECT_EQ(console.screen().cell(row, column), want)
                 << "row " << row << ", column " << column;
         }

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDiskMediaError{"Disk Media Error"};
 constexpr int kReportRow = 2;  // below the cursor at row 1 of a cleared screen
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
 const ReadFault& faultNamed(std::string_view name) {
     return *std::find_if(kReadFaults.begin(), kReadFaults.end(),
                          [&](const ReadFault& fault) { return fault.name == name; });
@@ -33,10 +31,7 @@ TEST(HostFaults, AFileThatMayNotBeReadIsListedAndEndsWithDiskMediaError) {
     const fs::path barred = vyne.directory.write("BARRED.FAX", litBlockPicture());
     fs::permissions(barred, fs::perms::none);
     ASSERT_TRUE(vyne.atFilePrompt()) << vyne->row(25);
-    vyne->type("\r");
-    ASSERT_TRUE(vyne->waitForText(25, 1, kHelpPrompt));
-    vyne->type("x");
-    ASSERT_TRUE(vyne.atFilePrompt());
+    ASSERT_TRUE(listCurrentDirectory(vyne)) << vyne->row(25);
     EXPECT_EQ(entriesOf(vyne->row(1)),
               (std::vector<std::string>{"BARRED  .FAX", std::string{kPictureEntry}}))
         << vyne->row(1);
