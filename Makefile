@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 SANITIZE_BUILD ?= build-sanitize
 PREFIX     ?= /usr/local
 
-.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench lint clean
+.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench lint reach clean
 
 all: build
 
@@ -60,6 +60,12 @@ lint: configure
 # The benchmark table; see bench/README.md.
 bench:
 	@bench/run
+
+# The viewer in real terminal emulators under a virtual X server, judged
+# from screenshots; installs the terminals first. See tests/reach/run.
+reach: build
+	@scripts/bootstrap scripts/reach-packages.txt
+	@tests/reach/run $(BUILD)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
