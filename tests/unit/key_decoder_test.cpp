@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/console.h"
 #include "support/viewer_harness.h"
 
@@ -15,7 +15,7 @@ namespace {
 using testing::rowWith;
 using testing::ViewerHarness;
 
-namespace scan = host::scan;
+namespace scan = scan;
 
 const Key kLeft = extendedKey(scan::kLeft);
 const Key kRight = extendedKey(scan::kRight);
@@ -28,7 +28,7 @@ const Key kBs = textOf(kBackspace);
 
 class LineInputTest : public ::testing::Test {
 protected:
-    host::ScriptedKeyboard& keys() { return harness.keys; }
+    ScriptedKeyboard& keys() { return harness.keys; }
     Console& console() { return harness.console; }
     std::pair<int, int> cursor() const { return harness.cursor(); }
     void press(std::initializer_list<Key> list) {

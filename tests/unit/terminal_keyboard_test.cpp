@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 namespace {

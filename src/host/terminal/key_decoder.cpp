@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "host/cp437_unicode.h"
 #include "host/terminal/key_sequences.h"
 #include "host/terminal/terminal_sequences.h"
+#include "model/cp437_unicode.h"
 
 namespace vyne::host {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/terminal/locale_charset.h"
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne::host {
 

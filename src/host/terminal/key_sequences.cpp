@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 

@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "services/display.h"
+#include "services/keyboard.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // A host without a terminal, for tests: keys come from a script, and every
 // presented screen can be looked at.
@@ -67,4 +67,4 @@ private:
     int waitCount_ = 0;
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

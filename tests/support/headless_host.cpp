@@ -1,6 +1,6 @@
-#include "host/headless_host.h"
+#include "support/headless_host.h"
 
-namespace vyne::host {
+namespace vyne {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
     for (const char c : text) {
@@ -58,4 +58,4 @@ bool ScriptedKeyboard::takeBreak() {
     return raised;
 }
 
-}  // namespace vyne::host
+}  // namespace vyne
