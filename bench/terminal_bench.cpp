@@ -73,7 +73,9 @@ Presented presentThroughDisplay(std::unique_ptr<vyne::host::PixelProtocol> pixel
     std::string sent;
     vyne::host::TerminalDisplay display(
         [&sent](std::string_view bytes) { sent += bytes; }, vyne::host::Charset::Utf8,
-        std::move(pixels), CellPixels{8, 16}, vyne::host::WindowSize{25, 80, 640, 400});
+        pixels ? vyne::host::makePixelRenderer(std::move(pixels), vyne::host::Charset::Utf8)
+               : vyne::host::makeSymbolsRenderer(vyne::host::Charset::Utf8),
+        CellPixels{8, 16}, vyne::host::WindowSize{25, 80, 640, 400});
     vyne::ScreenModel screen;
     screen.mode = mode;
     if (mode == vyne::ScreenMode::Graphics) {

@@ -89,28 +89,30 @@ TEST(PixelGraphics, GraphicsPageGoesOutAsSixelImagesAndThenOnlyWhatChanged) {
 
     std::size_t before = vyne->output().size();
     vyne->type(std::string{kPictureName} + "\r");
-    constexpr std::size_t kWholePage = kCellWidth * 80 * kCellHeight * 25;
-    EXPECT_TRUE(vyne->waitUntil([&] { return paintedSince(*vyne, before) >= kWholePage; }))
-        << "the switch to graphics mode paints " << paintedSince(*vyne, before)
-        << " pixels, not the whole page";
+    // Rows 1 to 24 as images; the prompt line is written as characters.
+    constexpr std::size_t kPageAboveThePromptLine = kCellWidth * 80 * kCellHeight * 24;
+    EXPECT_TRUE(vyne->waitUntil([&] {
+        return paintedSince(*vyne, before) >= kPageAboveThePromptLine;
+    })) << "the switch to graphics mode paints "
+        << paintedSince(*vyne, before) << " pixels, not the whole page";
 
-    // Format 1, then on from the screen pause to the end prompt: each key
-    // draws something, and the end prompt is all there once nothing more comes.
-    for (const std::string_view key : {"\r", " "}) {
-        before = vyne->output().size();
-        vyne->type(key);
-        ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }))
-            << "nothing drawn after key " << static_cast<int>(key[0]);
-    }
+    // Format 1 draws the picture; on from the screen pause comes the end
+    // prompt, in characters on row 25.
+    before = vyne->output().size();
+    vyne->type("\r");
+    ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }))
+        << "nothing drawn after the format";
+    vyne->type(" ");
+    ASSERT_TRUE(vyne->waitForText(25, 1, "End [PIC.FAX]"));
     ASSERT_TRUE(vyne->waitUntilSettled());
 
     before = vyne->output().size();
     vyne->type("x");
-    ASSERT_TRUE(vyne->waitUntil([&] { return !sixelImages(vyne->output(), before).empty(); }));
+    ASSERT_TRUE(vyne->waitForText(25, 54, "x"));  // after the 53 characters of the prompt
     ASSERT_TRUE(vyne->waitUntilSettled());
-    // One cell, rounded up to whole six-pixel sixel bands, in two colours.
-    constexpr std::size_t kOneCell = kCellWidth * (kCellHeight + 5) * 2;
-    EXPECT_LE(paintedSince(*vyne, before), kOneCell) << "a typed character resends only its cell";
+    EXPECT_TRUE(sixelImages(vyne->output(), before).empty())
+        << "a character typed on the prompt line is no image";
+    EXPECT_LT(vyne->output().size() - before, 64U) << "only its cell is written";
 
     vyne->type(kCtrlC);
     const std::optional<int> status = vyne->waitForExit();

@@ -55,7 +55,8 @@ TEST(Screens, TextIsLightGreyOnBlack) {
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << row << "," << column;
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << row << "," << column;
         EXPECT_EQ(cell.fg.indexed.idx, 7);
-        EXPECT_EQ(cell.bg.indexed.idx, 0);
+        // Colour 16 of the 256, black in every palette (colour 0 is often a grey).
+        EXPECT_EQ(cell.bg.indexed.idx, 16);
     }
 }
 

@@ -11,6 +11,9 @@
 //   reach_compare symbols SHOT.ppm PAGE.pbm CELLxCELL [X,Y]
 //       The same page drawn as characters: each cell's share of light
 //       against the page cell's share of ink, as a mean error over the cells.
+//   reach_compare origin SHOT.ppm
+//       Where the terminal's cell 1,1 is and how large a cell is, from a
+//       screenshot of one reverse-video blank at 1,1: prints X,Y WxH.
 //   reach_compare text SHOT.ppm CELLxCELL X,Y
 //       A text screen: the 80 x 25 cells show something, on pure black.
 //   reach_compare cursor SHOT.ppm CELLxCELL X,Y ROW,COLUMN
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -61,7 +65,7 @@ struct Gray {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // luminance
-    std::vector<bool> pureBlack;
+    std::vector<std::uint32_t> rgb;
     int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
@@ -121,13 +125,13 @@ Gray readPpm(const std::string& path) {
         fail(path + " is cut short");
     }
     gray.pixels.resize(count);
-    gray.pureBlack.resize(count);
+    gray.rgb.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const int r = rgb[i * 3];
         const int g = rgb[i * 3 + 1];
         const int b = rgb[i * 3 + 2];
         gray.pixels[i] = static_cast<std::uint8_t>((r * 299 + g * 587 + b * 114) / 1000);
-        gray.pureBlack[i] = r == 0 && g == 0 && b == 0;
+        gray.rgb[i] = static_cast<std::uint32_t>(r << 16 | g << 8 | b);
     }
     return gray;
 }
@@ -213,7 +217,8 @@ Expected scalePage(const Page& page, Cell cell) {
             double ink = 0;
             double area = 0;
             for (int py = static_cast<int>(std::floor(down.first)); py < down.last; ++py) {
-                const double h = std::min<double>(py + 1, down.last) - std::max<double>(py, down.first);
+                const double h =
+                    std::min<double>(py + 1, down.last) - std::max<double>(py, down.first);
                 for (int px = static_cast<int>(std::floor(across.first)); px < across.last; ++px) {
                     const double w =
                         std::min<double>(px + 1, across.last) - std::max<double>(px, across.first);
@@ -256,9 +261,9 @@ Place findPlace(const Gray& shot, const Expected& expected) {
             candidates.push_back({cost(dx, dy, kSparse), Place{dx, dy}});
         }
     }
-    std::partial_sort(candidates.begin(), candidates.begin() + std::min<std::size_t>(8, candidates.size()),
-                      candidates.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::partial_sort(
+        candidates.begin(), candidates.begin() + std::min<std::size_t>(8, candidates.size()),
+        candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Place best;
     double bestCost = 1e300;
     for (std::size_t i = 0; i < std::min<std::size_t>(8, candidates.size()); ++i) {
@@ -308,8 +313,7 @@ int comparePage(const Gray& shot, const Page& page, Cell cell, std::optional<Pla
         std::cout << "exact " << figures.str() << '\n';
         return 0;
     }
-    figures << " (tolerance " << kGreyTolerance << ", at most " << kGreyOutliers * 100
-            << " % off)";
+    figures << " (tolerance " << kGreyTolerance << ", at most " << kGreyOutliers * 100 << " % off)";
     if (static_cast<double>(wrong) > kGreyOutliers * static_cast<double>(total)) {
         fail(figures.str());
     }
@@ -341,7 +345,8 @@ double pageCellInk(const Page& page, int row, int column) {
 }
 
 void needsScreen(const Gray& shot, Place place, Cell cell, int rows) {
-    if (place.x + kColumns * cell.width > shot.width || place.y + rows * cell.height > shot.height) {
+    if (place.x + kColumns * cell.width > shot.width ||
+        place.y + rows * cell.height > shot.height) {
         fail("the cells do not fit the screenshot " + placeText(place));
     }
 }
@@ -358,8 +363,8 @@ int compareSymbols(const Gray& shot, const Page& page, Cell cell, std::optional<
     }
     error /= kColumns * kPageRows;
     std::ostringstream figures;
-    figures << placeText(place) << ", mean cell error " << error << " (at most "
-            << kSymbolTolerance << ")";
+    figures << placeText(place) << ", mean cell error " << error << " (at most " << kSymbolTolerance
+            << ")";
     if (error > kSymbolTolerance) {
         fail(figures.str());
     }
@@ -382,26 +387,27 @@ bool cellLit(const Gray& shot, Place place, Cell cell, int row, int column, doub
 
 int checkText(const Gray& shot, Cell cell, Place place) {
     needsScreen(shot, place, cell, kScreenRows);
-    long black = 0;
-    long dark = 0;
-    int litCells = 0;
+    // The background is the colour most pixels have.
+    std::map<std::uint32_t, long> colours;
     for (int y = place.y; y < place.y + kScreenRows * cell.height; ++y) {
         for (int x = place.x; x < place.x + kColumns * cell.width; ++x) {
-            if (shot.at(x, y) < kLitLevel / 2) {
-                ++dark;
-                black += shot.pureBlack[static_cast<std::size_t>(y * shot.width + x)] ? 1 : 0;
-            }
+            ++colours[shot.rgb[static_cast<std::size_t>(y * shot.width + x)]];
         }
     }
+    const auto background =
+        std::max_element(colours.begin(), colours.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    int litCells = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             litCells += cellLit(shot, place, cell, row, column) ? 1 : 0;
         }
     }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06x", background->first);
     std::ostringstream figures;
-    figures << placeText(place) << ", " << litCells << " cells lit, "
-            << (dark == 0 ? 0 : 100 * black / dark) << " % of the dark pixels pure black";
-    if (litCells == 0 || black != dark) {
+    figures << placeText(place) << ", " << litCells << " cells lit, background #" << hex;
+    if (litCells == 0 || background->first != 0) {
         fail("text " + figures.str());
     }
     std::cout << "text " << figures.str() << '\n';
@@ -434,6 +440,49 @@ int checkShell(const Gray& shot, Cell cell, Place place) {
     return 0;
 }
 
+// The marker: the first solid lit rectangle of a cell's size (a window's
+// tool bar or scroll bar is larger, or not solid).
+int findOrigin(const Gray& shot) {
+    constexpr int kLargestCell = 64;
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shot.width && y < shot.height && shot.at(x, y) >= kLitLevel;
+    };
+    const int limit = std::min(kLargestOffset * 2, std::min(shot.width, shot.height));
+    for (int y = 0; y < limit; ++y) {
+        for (int x = 0; x < limit; ++x) {
+            if (!lit(x, y) || lit(x - 1, y) || lit(x, y - 1)) {
+                continue;
+            }
+            int width = 1;
+            while (width <= kLargestCell && lit(x + width, y)) {
+                ++width;
+            }
+            int height = 1;
+            while (height <= kLargestCell && lit(x, y + height)) {
+                ++height;
+            }
+            if (width < 3 || height < 3 || width > kLargestCell || height > kLargestCell) {
+                continue;
+            }
+            bool solid = true;
+            for (int dy = 0; dy < height && solid; ++dy) {
+                for (int dx = 0; dx < width && solid; ++dx) {
+                    solid = lit(x + dx, y + dy);
+                }
+                solid = solid && !lit(x + width, y + dy);
+            }
+            for (int dx = 0; dx < width && solid; ++dx) {
+                solid = !lit(x + dx, y + height);
+            }
+            if (solid) {
+                std::cout << x << ',' << y << ' ' << width << 'x' << height << '\n';
+                return 0;
+            }
+        }
+    }
+    fail("no marker cell near the top-left corner");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,19 +497,22 @@ int main(int argc, char** argv) {
         return args[0] == "page" ? comparePage(shot, page, cell, place(4))
                                  : compareSymbols(shot, page, cell, place(4));
     }
- if (args.size() == 5 && args[0] == "cursor") {
+    if (args.size() == 5 && args[0] == "cursor") {
         const Gray shot = readPpm(args[1]);
         const Cell cell = parseCell(args[2]);
         const Place at = *parsePlace(args[3]);
         const Place cellAt = *parsePlace(args[4]);
         needsScreen(shot, at, cell, kScreenRows);
-        const std::string where = placeText(at) + ", row " + std::to_string(cellAt.x) +
-                                  " column " + std::to_string(cellAt.y);
+        const std::string where = placeText(at) + ", row " + std::to_string(cellAt.x) + " column " +
+                                  std::to_string(cellAt.y);
         if (!cellLit(shot, at, cell, cellAt.x, cellAt.y, kCursorShare)) {
             fail("no cursor " + where);
         }
         std::cout << "cursor " << where << '\n';
         return 0;
+    }
+    if (args.size() == 2 && args[0] == "origin") {
+        return findOrigin(readPpm(args[1]));
     }
     if (args.size() == 4 && (args[0] == "text" || args[0] == "shell")) {
         const Gray shot = readPpm(args[1]);

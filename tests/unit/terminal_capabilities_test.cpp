@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"KittyBeforeSixel", environment("xterm-kitty"), kKittyAndSixel,
                    GraphicsKind::Kitty},
         ChoiceCase{"KittyWindowVariable", kittyWindow(), kKittyAndSixel, GraphicsKind::Kitty},
-        ChoiceCase{"KittyAnswerWithoutKittyEnvironment", environment("xterm"), kKittyAndSixel,
-                   GraphicsKind::Sixel},
+        ChoiceCase{"KittyAnswerFromATerminalThatAlsoDrawsSixel", environment("xterm-256color"),
+                   kKittyAndSixel, GraphicsKind::Kitty},
         ChoiceCase{"SixelBeforeIterm", environment("xterm", "iTerm.app"), kSixel,
                    GraphicsKind::Sixel},
         ChoiceCase{"Iterm", environment("xterm", "iTerm.app"), kNothing, GraphicsKind::Iterm},
@@ -159,13 +159,12 @@ TEST(TerminalEnvironment, AMultiplexerIsKnownByItsVariablesOrByItsTerm) {
     }
 }
 
-TEST(TerminalEnvironment, KittyQueryOnlyWhereTheEnvironmentPointsToIt) {
-    EXPECT_TRUE(pointsToKitty(environment("xterm-kitty")));
-    EXPECT_TRUE(pointsToKitty(kittyWindow()));
-    EXPECT_TRUE(pointsToKitty(environment("xterm-256color", "WezTerm")));
-    EXPECT_FALSE(pointsToKitty(environment("xterm-256color")));
-    EXPECT_FALSE(pointsToKitty(environment("linux")));
-    EXPECT_FALSE(pointsToKitty(inMultiplexer(environment("xterm-kitty"))));
+TEST(TerminalEnvironment, KittyQueryEverywhereButTheConsoleAndMultiplexers) {
+    EXPECT_TRUE(asksKittyQuery(environment("xterm-kitty")));
+    EXPECT_TRUE(asksKittyQuery(environment("xterm-256color")));
+    EXPECT_TRUE(asksKittyQuery(environment("xterm")));
+    EXPECT_FALSE(asksKittyQuery(environment("linux")));
+    EXPECT_FALSE(asksKittyQuery(inMultiplexer(environment("xterm-kitty"))));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> drawnCell(ScaledRect& scaled) {
         const std::uint8_t* pixels = scaled.row(y);
         std::string line;
         for (int x = 0; x < scaled.width(); ++x) {
-            line += pixels[x] != 0 ? 'X' : '.';
+            line += pixels[x] != 0 ? static_cast<char>('0' + pixels[x]) : '.';
         }
         lines.push_back(line);
     }
@@ -42,35 +42,42 @@ struct CellCase {
     std::vector<std::string> expected;
 };
 
-// Worked by hand: on cells of eight pixels or more each page pixel gets
-// whole terminal pixels (8 x 16 doubles the rows); on smaller cells a
-// terminal pixel is set where any page pixel under it is.
+// Worked by hand, each pixel's ink level from 0 ('.') to 4 (all ink): on
+// cells of eight pixels or more each page pixel gets whole terminal pixels
+// (8 x 16 doubles the rows), all ink or none; on smaller cells a terminal
+// pixel shows the share of ink of the page pixels it covers, rounded to
+// quarters.
 const CellCase kCellCases[] = {
     {"Cell8x8",
      {8, 8},
-     {"X......X", "...XX...", "........", "........", "........", "........", "........",
+     {"4......4", "...44...", "........", "........", "........", "........", "........",
       "........"}},
     {"Cell8x16",
      {8, 16},
-     {"X......X", "X......X", "...XX...", "...XX...", "........", "........", "........",
+     {"4......4", "4......4", "...44...", "...44...", "........", "........", "........",
       "........", "........", "........", "........", "........", "........", "........",
       "........", "........"}},
     // Across, page pixels 0 and 4 get two terminal pixels; down, lines 0,
     // 2, 4 and 6 get three.
-    {"Cell10x20", {10, 20}, {"XX.......X", "XX.......X", "XX.......X", "....XXX...", "....XXX...",
+    {"Cell10x20", {10, 20}, {"44.......4", "44.......4", "44.......4", "....444...", "....444...",
                              "..........", "..........", "..........", "..........", "..........",
                              "..........", "..........", "..........", "..........", "..........",
                              "..........", "..........", "..........", "..........", ".........."}},
-    // Six pixels across cover page pixels 0-1, 1-2, 2-3, 4-5, 5-6 and 6-7.
+    // Six pixels across cover page pixels [0, 4/3), [4/3, 8/3), ... : the
+    // first holds pixel 0 and a third of pixel 1, so its ink is 3/4.
+    // Down, 13 rows show lines y * 8 / 13: rows 0-1 line 0, rows 2-3 line 1.
     {"Cell6x13",
      {6, 13},
-     {"X....X", "X....X", "..XX..", "..XX..", "......", "......", "......", "......", "......",
+     {"3....3", "3....3", "..33..", "..33..", "......", "......", "......", "......", "......",
       "......", "......", "......", "......"}},
-    // Seven pixels cover 0-1, 1-2, ... 6-7 both ways, so the first terminal
-    // line shows both page lines.
+    // Seven pixels cover [0, 8/7), [8/7, 16/7), ... both ways. Top row: line
+    // 0 at 7/8 and line 1 at 1/8: the corners have 7/8 x 7/8 = 49/64 ink
+    // (level 3), the middle pixel half of line 1's two pixels times 1/8
+    // (8/64, half a level, rounded up). Second row: line 1 at 6/8: the
+    // middle 6/8 x 8/8 = 48/64 (3), its neighbours 6/8 x 3/8 = 18/64 (1).
     {"Cell7x7",
      {7, 7},
-     {"X.XXX.X", "..XXX..", ".......", ".......", ".......", ".......", "......."}},
+     {"3..1..3", "..131..", ".......", ".......", ".......", ".......", "......."}},
 };
 
 class ScaledCell : public ::testing::TestWithParam<CellCase> {};
@@ -123,7 +130,9 @@ TEST_P(ScaledCell, PacksEachRowLeftmostPixelInTheTopBit) {
         const std::string& want = c.expected[static_cast<std::size_t>(y)];
         for (int x = 0; x < scaled.width(); ++x) {
             const bool bit = (packed[static_cast<std::size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
-            const bool expected = x < c.cell.width && want[static_cast<std::size_t>(x)] == 'X';
+            // Set from half ink up.
+            const bool expected = x < c.cell.width && want[static_cast<std::size_t>(x)] != '.' &&
+                                  want[static_cast<std::size_t>(x)] >= '2';
             ASSERT_EQ(bit, expected) << "at (" << x << ", " << y << ")";
         }
         const int unused = static_cast<int>(packed.size()) * 8 - scaled.width();

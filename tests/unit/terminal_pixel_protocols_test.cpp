@@ -145,32 +145,64 @@ struct Canvas {
     std::vector<std::uint32_t> pixels;
 };
 
+// The colour of an ink level: black, the greys at a quarter, half and three
+// quarters of white (sixel registers of 25, 50 and 75 %), white.
+std::uint32_t colourOfLevel(int level) {
+    const std::uint32_t channel = level == 0   ? 0U
+                                  : level == 1 ? 64U
+                                  : level == 2 ? 128U
+                                  : level == 3 ? 191U
+                                               : 255U;
+    return channel << 16 | channel << 8 | channel;
+}
+
+// What may show outside the rect: nothing, or (for a protocol that draws
+// whole bands) the page as it is, above the prompt line.
+enum class Outside { Untouched, UntouchedOrPage };
+
 // Compares a drawing with what rect of page must look like, placed at
-// (originX, originY) on it; everything else must be untouched. The scaling
-// itself is pinned by the page scaling tests: here each pixel inside the
-// rect must show what ScaledRect gives for it, white where it is set and
-// black where it is not.
+// (originX, originY) on it. The scaling itself is pinned by the page
+// scaling tests: here each pixel inside the rect must show what ScaledRect
+// gives for it, in the colour of its level.
 ::testing::AssertionResult drawsExactly(const Canvas& canvas, const GraphicsPage& page,
-                                        CellRect rect, CellPixels cell, int originX, int originY) {
+                                        CellRect rect, CellPixels cell, int originX, int originY,
+                                        Outside outside = Outside::Untouched) {
     ScaledRect scaled(page, rect, cell);
+    ScaledRect whole(page, {1, 24, 1, 80}, cell);
     int wrong = 0;
     std::string first;
     for (int y = 0; y < canvas.height; ++y) {
         const int screenY = y + originY;
         const int rectY = screenY - scaled.top();
         const bool rowInside = !scaled.empty() && rectY >= 0 && rectY < scaled.height();
-        const std::uint8_t* shown = rowInside ? scaled.row(rectY) : nullptr;
+        std::vector<std::uint8_t> shown;
+        if (rowInside) {
+            shown.assign(scaled.row(rectY), scaled.row(rectY) + scaled.width());
+        }
+        const bool pageRow = screenY < whole.height();
+        std::vector<std::uint8_t> pageShown;
+        if (pageRow) {
+            pageShown.assign(whole.row(screenY), whole.row(screenY) + whole.width());
+        }
         for (int x = 0; x < canvas.width; ++x) {
             const int screenX = x + originX;
             const int rectX = screenX - scaled.left();
             const bool inside = rowInside && rectX >= 0 && rectX < scaled.width();
-            const std::uint32_t want = !inside ? kUntouched : (shown[rectX] == 1 ? kWhite : kBlack);
-            if (canvas.at(x, y) != want) {
-                if (wrong++ == 0) {
-                    first = "first at (" + std::to_string(screenX) + ", " +
-                            std::to_string(screenY) + "): got " + std::to_string(canvas.at(x, y)) +
-                            ", want " + std::to_string(want);
-                }
+            const std::uint32_t got = canvas.at(x, y);
+            bool right = false;
+            std::uint32_t want = kUntouched;
+            if (inside) {
+                want = colourOfLevel(shown[static_cast<std::size_t>(rectX)]);
+                right = got == want;
+            } else {
+                right =
+                    got == kUntouched ||
+                    (outside == Outside::UntouchedOrPage && pageRow && screenX < whole.width() &&
+                     got == colourOfLevel(pageShown[static_cast<std::size_t>(screenX)]));
+            }
+            if (!right && wrong++ == 0) {
+                first = "first at (" + std::to_string(screenX) + ", " + std::to_string(screenY) +
+                        "): got " + std::to_string(got) + ", want " + std::to_string(want);
             }
         }
     }
@@ -178,6 +210,37 @@ struct Canvas {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << wrong << " pixels wrong, " << first;
+}
+
+// The rows of rect that an image may cover: none of the prompt line.
+CellRect aboveThePromptLine(CellRect rect) {
+    rect.lastRow = std::min(rect.lastRow, 24);
+    return rect;
+}
+
+// Where a drawing starts: the cursor position it sends first, and the rest.
+struct Placed {
+    int row = 0;
+    int column = 0;
+    std::string_view rest;
+};
+
+Placed placement(std::string_view bytes) {
+    Placed placed;
+    placed.rest = bytes;
+    if (!bytes.starts_with("\x1b[")) {
+        ADD_FAILURE() << "the drawing does not place itself";
+        return placed;
+    }
+    const std::size_t final = bytes.find('H');
+    if (final == std::string_view::npos ||
+        std::sscanf(std::string(bytes.substr(2, final - 2)).c_str(), "%d;%d", &placed.row,
+                    &placed.column) != 2) {
+        ADD_FAILURE() << "no cursor position first";
+        return placed;
+    }
+    placed.rest = bytes.substr(final + 1);
+    return placed;
 }
 
 // Bytes that move the cursor down or scroll: line feeds and their kin, and
@@ -234,6 +297,8 @@ public:
     int printable() const { return printable_; }
     bool displayMode() const { return displayMode_; }
     int images() const { return images_; }
+    // Pixels inside an image's extent that no colour painted.
+    int unpainted() const { return unpainted_; }
 
 private:
     std::size_t control(std::string_view bytes, std::size_t i) {
@@ -355,6 +420,11 @@ private:
                 }
             }
         }
+        for (int y = originY; y < std::min(originY + extentY, screen_.height); ++y) {
+            for (int x = originX; x < std::min(originX + extentX, screen_.width); ++x) {
+                unpainted_ += painted_[static_cast<std::size_t>(y * screen_.width + x)] ? 0 : 1;
+            }
+        }
         // Without P2=1 every position of the image that no colour painted
         // takes the background, register 0.
         if (!transparent) {
@@ -388,6 +458,7 @@ private:
     int offScreen_ = 0;
     int printable_ = 0;
     int images_ = 0;
+    int unpainted_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -470,6 +541,16 @@ std::vector<KittyCommand> kittyCommands(std::string_view bytes) {
     std::vector<KittyCommand> commands;
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (bytes.substr(i, 2) == "\x1b[") {
+            // A cursor position before an image.
+            const std::size_t final = bytes.find('H', i);
+            if (final == std::string_view::npos) {
+                ADD_FAILURE() << "control sequence cut short at " << i;
+                return commands;
+            }
+            i = final + 1;
+            continue;
+        }
         if (bytes.substr(i, 3) != "\x1b_G") {
             ADD_FAILURE() << "bytes outside a graphics command at " << i;
             return commands;
@@ -593,19 +674,14 @@ protected:
     CellRect rect = std::get<1>(GetParam()).rect;
     CellPixels cell = std::get<2>(GetParam()).cell;
 
-    // Where the caller puts the cursor before drawing.
-    std::string cursorToRect() const {
-        return "\x1b[" + std::to_string(rect.firstRow) + ";" + std::to_string(rect.firstColumn) +
-               "H";
-    }
-
     // Checks a PNG image of the rect alone.
     void expectPngOfRect(const std::string& base64Payload) const {
         const auto file = fromBase64(base64Payload);
         ASSERT_TRUE(file) << "payload is not base64";
         const auto png = decodePng(*file);
         ASSERT_TRUE(png) << "payload is not a PNG file";
-        EXPECT_EQ(png->bitDepth, 1);
+        const bool greys = cell.width < 8 || cell.height < 8;
+        EXPECT_EQ(png->bitDepth, greys ? 8 : 1);
         const CellRect shown = onPage(rect);
         ASSERT_EQ(png->image.width, (shown.lastColumn - shown.firstColumn + 1) * cell.width);
         ASSERT_EQ(png->image.height, (shown.lastRow - shown.firstRow + 1) * cell.height);
@@ -621,27 +697,35 @@ protected:
     }
 };
 
-TEST_P(PixelProtocolDrawing, SixelPaintsTheRectAndNothingElse) {
+TEST_P(PixelProtocolDrawing, SixelPaintsTheRectOpaqueAndNothingBelowRow24) {
     const std::string bytes = makeSixelProtocol()->draw(page, rect, cell);
     EXPECT_FALSE(hasScrollingControls(bytes));
-    for (const bool knowsDisplayMode : {true, false}) {
-        SCOPED_TRACE(knowsDisplayMode ? "terminal with DECSDM" : "terminal without DECSDM");
-        SixelTerminal terminal(cell, knowsDisplayMode);
-        terminal.feed(cursorToRect());
-        terminal.feed(bytes);
-        EXPECT_TRUE(drawsExactly(terminal.screen(), page, rect, cell, 0, 0));
-        EXPECT_EQ(terminal.scrolls(), 0);
-        EXPECT_EQ(terminal.offScreen(), 0);
-        EXPECT_EQ(terminal.printable(), 0);
-        EXPECT_FALSE(terminal.displayMode()) << "sixel scrolling left off";
+    const CellRect drawn = aboveThePromptLine(rect);
+    if (drawn.firstRow > drawn.lastRow) {
+        EXPECT_EQ(bytes, "") << "no image on the prompt line";
+        return;
     }
+    SixelTerminal terminal(cell, true);
+    terminal.feed("\x1b[13;40H");  // the cursor anywhere: the drawing places itself
+    terminal.feed(bytes);
+    // Whole bands may take page rows next to the rect with them, as they are.
+    EXPECT_TRUE(drawsExactly(terminal.screen(), page, drawn, cell, 0, 0, Outside::UntouchedOrPage));
+    EXPECT_EQ(terminal.scrolls(), 0);
+    EXPECT_EQ(terminal.offScreen(), 0);
+    EXPECT_EQ(terminal.printable(), 0);
+    EXPECT_EQ(terminal.unpainted(), 0) << "every pixel of an image painted";
+    EXPECT_EQ(terminal.images(), 1);
+    EXPECT_FALSE(terminal.displayMode()) << "placed at the cursor, with sixel scrolling as it is";
 }
 
 TEST_P(PixelProtocolDrawing, KittySendsThePngOfTheRectInChunks) {
     const std::string bytes = makeKittyProtocol()->draw(page, rect, cell);
     EXPECT_FALSE(hasScrollingControls(bytes));
+    const Placed placed = placement(bytes);
+    EXPECT_EQ(placed.row, rect.firstRow);
+    EXPECT_EQ(placed.column, rect.firstColumn);
     KittyTerminal terminal;
-    terminal.feed(bytes);
+    terminal.feed(placed.rest);
     ASSERT_EQ(terminal.placed.size(), 1U);
     const KittyImage& image = terminal.placed.front();
     const CellRect shown = onPage(rect);
@@ -670,7 +754,10 @@ TEST_P(PixelProtocolDrawing, KittySendsThePngOfTheRectInChunks) {
 TEST_P(PixelProtocolDrawing, ItermSendsThePngOfTheRectOverItsCells) {
     const std::string bytes = makeItermProtocol()->draw(page, rect, cell);
     EXPECT_FALSE(hasScrollingControls(bytes));
-    const auto file = itermFile(bytes);
+    const Placed placed = placement(bytes);
+    EXPECT_EQ(placed.row, rect.firstRow);
+    EXPECT_EQ(placed.column, rect.firstColumn);
+    const auto file = itermFile(placed.rest);
     ASSERT_TRUE(file) << "not one inline file";
     const CellRect shown = onPage(rect);
     const auto decoded = fromBase64(file->payload);
@@ -698,46 +785,60 @@ INSTANTIATE_TEST_SUITE_P(PixelProtocols, PixelProtocolDrawing,
 // Redrawing
 
 TEST(SixelProtocol, LaterRectsDrawOverEarlierOnesInPlace) {
-    const CellPixels cell{8, 16};
-    const GraphicsPage before = checkerboardPage();
-    const GraphicsPage after = cornerGlyphsPage();
-    const CellRect updates[] = {{25, 25, 80, 80}, {1, 1, 1, 1}, {10, 12, 5, 9}, {25, 25, 1, 80}};
-    auto protocol = makeSixelProtocol();
-    SixelTerminal terminal(cell, true);
-    terminal.feed(protocol->draw(before, {1, 25, 1, 80}, cell));
-    GraphicsPage shown = before;
-    for (const CellRect& rect : updates) {
-        terminal.feed(protocol->draw(after, rect, cell));
-        for (int y = (rect.firstRow - 1) * 8; y < rect.lastRow * 8; ++y) {
-            std::copy_n(after.row(y) + rect.firstColumn - 1, rect.lastColumn - rect.firstColumn + 1,
-                        shown.row(y) + rect.firstColumn - 1);
+    for (const CellPixels cell : {CellPixels{8, 16}, CellPixels{10, 20}, CellPixels{6, 13}}) {
+        SCOPED_TRACE(std::to_string(cell.width) + "x" + std::to_string(cell.height));
+        const GraphicsPage before = checkerboardPage();
+        const GraphicsPage after = cornerGlyphsPage();
+        // The rows above the prompt line in pieces, each placed on its own.
+        const CellRect pieces[] = {{24, 24, 41, 80}, {1, 1, 1, 1},    {1, 7, 2, 80}, {1, 7, 1, 1},
+                                   {8, 23, 1, 80},   {24, 24, 1, 40}, {2, 7, 1, 1}};
+        auto protocol = makeSixelProtocol();
+        SixelTerminal terminal(cell, true);
+        terminal.feed(protocol->draw(before, {1, 24, 1, 80}, cell));
+        for (const CellRect& rect : pieces) {
+            terminal.feed(protocol->draw(after, rect, cell));
         }
+        EXPECT_TRUE(drawsExactly(terminal.screen(), after, {1, 24, 1, 80}, cell, 0, 0));
+        EXPECT_EQ(terminal.scrolls(), 0);
+        EXPECT_EQ(terminal.unpainted(), 0);
     }
-    EXPECT_TRUE(drawsExactly(terminal.screen(), shown, {1, 25, 1, 80}, cell, 0, 0));
-    EXPECT_EQ(terminal.scrolls(), 0);
 }
 
 // xterm cuts off what lies past its largest image: where the page would be
-// larger, it is drawn whole with the largest cells that fit.
+// larger, it is drawn whole with the largest cells that fit, in the
+// proportions of the terminal's own.
 TEST(SixelProtocol, ThePageFitsTheLargestImageTheTerminalDraws) {
     const CellPixels cell{17, 34};
-    const CellPixels fitting{12, 34};  // 1000 / 80 across; 34 * 25 = 850 fits down
+    // 80 x 17 = 1360 across is the larger overshoot: 1000 / 1360 of 17 x 34
+    // is 12.5 x 25, cut to whole pixels.
+    const CellPixels fitting{12, 25};
     auto protocol = makeSixelProtocol(ImageSize{1000, 1000});
-    SixelTerminal terminal(cell, true);  // nothing right of the fitting page
-    terminal.feed(protocol->draw(cornerGlyphsPage(), {1, 25, 1, 80}, cell));
-    EXPECT_TRUE(drawsExactly(terminal.screen(), cornerGlyphsPage(), {1, 25, 1, 80}, fitting, 0, 0));
+    EXPECT_TRUE(protocol->drawsWholePage(cell));
+    SixelTerminal terminal(cell, true);
+    terminal.feed(protocol->draw(cornerGlyphsPage(), {1, 24, 1, 80}, cell));
+    EXPECT_TRUE(drawsExactly(terminal.screen(), cornerGlyphsPage(), {1, 24, 1, 80}, fitting, 0, 0));
     EXPECT_EQ(terminal.scrolls(), 0);
+
+    // 15 x 30 cells and xterm's default limit: shrunk in proportion, not
+    // squeezed sideways (1000 / 1200 of 15 x 30 is 12.5 x 25).
+    EXPECT_TRUE(protocol->drawsWholePage({15, 30}));
+    SixelTerminal wide({15, 30}, true);
+    wide.feed(protocol->draw(cornerGlyphsPage(), {1, 24, 1, 80}, {15, 30}));
+    EXPECT_TRUE(drawsExactly(wide.screen(), cornerGlyphsPage(), {1, 24, 1, 80}, {12, 25}, 0, 0));
 
     // Cells that fit are left as they are.
     auto roomy = makeSixelProtocol(ImageSize{2000, 2000});
+    EXPECT_FALSE(roomy->drawsWholePage(cell));
     SixelTerminal large(cell, true);
-    large.feed(roomy->draw(cornerGlyphsPage(), {1, 25, 1, 80}, cell));
-    EXPECT_TRUE(drawsExactly(large.screen(), cornerGlyphsPage(), {1, 25, 1, 80}, cell, 0, 0));
+    large.feed(roomy->draw(cornerGlyphsPage(), {1, 24, 1, 80}, cell));
+    EXPECT_TRUE(drawsExactly(large.screen(), cornerGlyphsPage(), {1, 24, 1, 80}, cell, 0, 0));
 }
 
 TEST(SixelProtocol, EmptyRectSendsNothing) {
     EXPECT_EQ(makeSixelProtocol()->draw(fullPage(), {26, 30, 1, 80}, {8, 16}), "");
     EXPECT_EQ(makeSixelProtocol()->draw(fullPage(), {5, 4, 1, 80}, {8, 16}), "");
+    EXPECT_EQ(makeSixelProtocol()->draw(fullPage(), {25, 25, 1, 80}, {8, 16}), "")
+        << "the prompt line is never an image";
 }
 
 TEST(KittyProtocol, NewImagesStackAboveOlderOnes) {

@@ -87,7 +87,15 @@ TEST_F(ProbedPty, AsksForTheCellSizeAndTheAttributesLast) {
     EXPECT_NE(queries_.find("\x1b[16t"), std::string::npos);
     EXPECT_NE(queries_.find("\x1b[?2;1;0S"), std::string::npos) << "the largest sixel image";
     EXPECT_TRUE(queries_.ends_with("\x1b[c"));
-    EXPECT_EQ(queries_.find("\x1b_G"), std::string::npos) << "no kitty query for plain xterm";
+    EXPECT_LT(queries_.find("\x1b_G"), queries_.find("\x1b[c")) << "the kitty query first";
+}
+
+TEST_F(ProbedPty, NoKittyQueryOnTheLinuxConsole) {
+    answerWith("\x1b[?6c");
+    TerminalEnvironment console;
+    console.term = "linux";
+    probe(console, 5s);
+    EXPECT_EQ(queries_.find("\x1b_G"), std::string::npos);
 }
 
 TEST_F(ProbedPty, TheLargestSixelImageIsAnAnswerNotAKey) {
@@ -98,15 +106,12 @@ TEST_F(ProbedPty, TheLargestSixelImageIsAnAnswerNotAKey) {
     EXPECT_TRUE(result.typedAhead.empty());
 }
 
-TEST_F(ProbedPty, AsksTheKittyQueryWhereTheEnvironmentPointsToKitty) {
-    answerWith("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
-    TerminalEnvironment kitty = plainXterm();
-    kitty.kittyWindow = true;
-    const ProbeResult result = probe(kitty, 5s);
-    EXPECT_NE(queries_.find("\x1b_G"), std::string::npos);
-    EXPECT_LT(queries_.find("\x1b_G"), queries_.find("\x1b[c"));
+TEST_F(ProbedPty, ATerminalAnsweringTheKittyQueryAndSixelGetsKitty) {
+    answerWith("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c");
+    const ProbeResult result = probe(plainXterm(), 5s);
     EXPECT_TRUE(result.answers.kittyGraphics);
-    EXPECT_EQ(chooseGraphics(kitty, result.answers), GraphicsKind::Kitty);
+    EXPECT_TRUE(result.answers.sixel);
+    EXPECT_EQ(chooseGraphics(plainXterm(), result.answers), GraphicsKind::Kitty);
 }
 
 TEST_F(ProbedPty, ASilentTerminalGetsNoAnswersAndTheWaitEnds) {

@@ -36,7 +36,7 @@ public:
 
     const std::map<Cell, char32_t>& cells() const { return cells_; }
     // The SGR foreground and background each cell was last written in, 0
-    // for the terminal's own.
+    // for the terminal's own, 1000 + N for colour N of the 256.
     const std::map<Cell, std::pair<int, int>>& colours() const { return colours_; }
     std::size_t count() const { return writes_; }
 
@@ -76,6 +76,19 @@ private:
                 colour_.first = code;
             } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
                 colour_.second = code;
+            } else if (code == 48) {
+                // 48;5;N: colour N of the 256, noted as 1000 + N.
+                parameters.remove_prefix(std::min(parameters.size(), semicolon + 1));
+                const std::size_t kind = parameters.find(';');
+                EXPECT_EQ(parameters.substr(0, kind), "5") << "only 256-colour backgrounds";
+                parameters.remove_prefix(std::min(parameters.size(), kind + 1));
+                const std::size_t end = parameters.find(';');
+                colour_.second = 1000 + std::stoi(std::string(parameters.substr(0, end)));
+                if (end == std::string_view::npos) {
+                    return;
+                }
+                parameters.remove_prefix(end + 1);
+                continue;
             } else {
                 ADD_FAILURE() << "unexpected rendition " << code;
             }
@@ -176,8 +189,8 @@ TEST(TextRenderer, WritesEveryCellAgainOnceInvalidated) {
 }
 
 TEST(TextRenderer, ColoursFollowTheCellStyle) {
-    constexpr std::pair<int, int> kLightGreyOnBlack{37, 40};
-    constexpr std::pair<int, int> kWhiteOnBlack{97, 40};
+    constexpr std::pair<int, int> kLightGreyOnBlack{37, 1016};
+    constexpr std::pair<int, int> kWhiteOnBlack{97, 1016};
     TextRenderer renderer;
     const TerminalWrites writes(renderer.render(
         gridWith({{{1, 1}, {U'a', CellStyle::Text}}, {{1, 2}, {U'b', CellStyle::Graphics}}})));
@@ -212,7 +225,8 @@ TEST(TextGrid, ShowsCodePage437AsUnicodeOrAsciiStandIns) {
 class CharacterDisplay : public ::testing::Test {
 protected:
     TerminalDisplay display{[this](std::string_view bytes) { out += bytes; }, Charset::Utf8,
-                            nullptr, CellPixels{}, WindowSize{25, 80, 0, 0}};
+                            makeSymbolsRenderer(Charset::Utf8), CellPixels{},
+                            WindowSize{25, 80, 0, 0}};
     std::string out;
 
     TerminalWrites present(const ScreenModel& screen) {

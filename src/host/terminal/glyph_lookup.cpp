@@ -1,5 +1,8 @@
 #include "host/terminal/glyph_lookup.h"
 
+#include <array>
+#include <bit>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace vyne::host {
@@ -9,6 +12,14 @@ namespace {
 constexpr int kFirstPrintable = 32;
 constexpr int kLastAscii = 126;
 constexpr int kLastCode = 255;
+constexpr int kCell = 8;
+
+struct Shade {
+    std::uint8_t code;
+    int ink;  // pixels of 64
+};
+// Blank, the three shades and the full block of code page 437.
+constexpr std::array<Shade, 5> kShades{{{32, 0}, {176, 16}, {177, 32}, {178, 48}, {219, 64}}};
 
 std::uint64_t packed(const Glyph& glyph) {
     std::uint64_t bits = 0;
@@ -44,6 +55,41 @@ std::optional<std::uint8_t> codeWithGlyph(const Glyph& pixels, std::uint8_t hint
         return std::nullopt;
     }
     return found->second;
+}
+
+}  // namespace vyne::host
+
+namespace vyne::host {
+
+Glyph cellGlyph(const GraphicsPage& page, int row, int column) {
+    Glyph pixels{};
+    for (int line = 0; line < kCell; ++line) {
+        pixels[static_cast<std::size_t>(line)] = page.row((row - 1) * kCell + line)[column - 1];
+    }
+    return pixels;
+}
+
+std::uint8_t shadeFor(const Glyph& pixels) {
+    int ink = 0;
+    for (const std::uint8_t line : pixels) {
+        ink += std::popcount(line);
+    }
+    const Shade* nearest = kShades.data();
+    for (const Shade& shade : kShades) {
+        if (std::abs(shade.ink - ink) < std::abs(nearest->ink - ink)) {
+            nearest = &shade;
+        }
+    }
+    return nearest->code;
+}
+
+int inkOfShade(std::uint8_t code) {
+    for (const Shade& shade : kShades) {
+        if (shade.code == code) {
+            return shade.ink;
+        }
+    }
+    return 0;
 }
 
 }  // namespace vyne::host

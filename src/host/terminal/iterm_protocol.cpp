@@ -8,6 +8,7 @@
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/png_encoding.h"
+#include "host/terminal/terminal_sequences.h"
 
 namespace vyne::host {
 
@@ -26,7 +27,8 @@ public:
         if (png.empty()) {
             return {};
         }
-        std::string out(kFileStart);
+        std::string out = moveTo(drawing.rect().firstRow, drawing.rect().firstColumn);
+        out += kFileStart;
         out += std::to_string(png.size());
         // A bare number counts cells.
         out += ";width=" + std::to_string(drawing.columns());

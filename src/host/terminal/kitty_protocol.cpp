@@ -1,5 +1,6 @@
 // The page in the kitty graphics protocol: each rect one PNG image, sent in
-// base64 chunks and placed at the cursor without moving it.
+// base64 chunks and placed at the rect's first cell without moving the
+// cursor.
 //
 // Images pile up in the terminal until they are deleted, so the protocol
 // remembers which image shows in each cell: a new image goes on top of the
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/terminal/base64.h"
+#include "host/terminal/kitty_chunks.h"
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/png_encoding.h"
@@ -22,7 +24,7 @@ namespace vyne::host {
 
 namespace {
 
-constexpr std::string_view kCommandStart = "\x1b_G";
+constexpr char kGraphicsCommand = 'G';
 // Transmit and place a PNG, keep the cursor where it is, answer nothing;
 // under the text layer, so that the cursor of a line input shows over it.
 constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2,z=-1";
@@ -42,25 +44,11 @@ public:
         if (png.empty()) {
             return {};
         }
-        const std::string payload = base64(png);
         const std::uint32_t id = nextId_++;
-        std::string out;
-        out.reserve(payload.size() + payload.size() / kChunkSize * 16 + 80);
-        for (std::size_t at = 0; at < payload.size(); at += kChunkSize) {
-            const bool more = at + kChunkSize < payload.size();
-            out += kCommandStart;
-            if (at == 0) {
-                out += kPlacePng;
-                out += ",i=" + std::to_string(id) + ",c=" + std::to_string(drawing.columns()) +
-                       ",r=" + std::to_string(drawing.rows()) + ",";
-            } else {
-                out += kQuiet;
-                out += ',';
-            }
-            out += more ? "m=1;" : "m=0;";
-            out.append(payload, at, kChunkSize);
-            out += kStringTerminator;
-        }
+        std::string out = moveTo(drawing.rect().firstRow, drawing.rect().firstColumn);
+        out += chunkedCommands(base64(png), std::string(kPlacePng) + ",i=" + std::to_string(id) +
+                                                ",c=" + std::to_string(drawing.columns()) +
+                                                ",r=" + std::to_string(drawing.rows()));
         cover(drawing.rect(), id);
         out += deleteHidden();
         return out;
@@ -77,9 +65,18 @@ public:
     }
 
 private:
+    static std::string command(std::string_view keys, std::string_view payload = {}) {
+        std::string body(1, kGraphicsCommand);
+        body += keys;
+        if (!payload.empty()) {
+            body += ';';
+            body += payload;
+        }
+        return apc(body);
+    }
+
     static std::string deleteCommand(std::uint32_t id) {
-        return std::string(kCommandStart) + "a=d,d=I,i=" + std::to_string(id) + "," +
-               std::string(kQuiet) + std::string(kStringTerminator);
+        return command("a=d,d=I,i=" + std::to_string(id) + "," + std::string(kQuiet));
     }
 
     void cover(const CellRect& rect, std::uint32_t id) {
@@ -108,6 +105,20 @@ private:
 };
 
 }  // namespace
+
+std::string chunkedCommands(std::string_view payload, std::string_view firstKeys) {
+    std::string out;
+    out.reserve(payload.size() + payload.size() / kChunkSize * 24 + firstKeys.size() + 16);
+    for (std::size_t at = 0; at < payload.size(); at += kChunkSize) {
+        const bool more = at + kChunkSize < payload.size();
+        std::string body(1, kGraphicsCommand);
+        body += at == 0 ? firstKeys : kQuiet;
+        body += more ? ",m=1;" : ",m=0;";
+        body += payload.substr(at, kChunkSize);
+        out += apc(body);
+    }
+    return out;
+}
 
 std::unique_ptr<PixelProtocol> makeKittyProtocol() { return std::make_unique<KittyProtocol>(); }
 

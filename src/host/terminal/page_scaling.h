@@ -1,21 +1,27 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "host/terminal/pixel_protocol.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 
 // The pixels that draw a rect of the page in the terminal. Each 8 x 8 page
 // cell covers exactly its own terminal cell, so the page covers exactly the
 // 80 x 25 cells and a rect drawn later lines up with what was drawn before.
-// Scaling is by whole pixels, never blurred: in a cell of eight pixels or
-// more across (or down) every page pixel gets one or more whole terminal
-// pixels, as evenly as they go (on 8 x 16 cells the rows are doubled); in a
-// smaller cell a terminal pixel is set where any page pixel it covers is,
-// so that thin strokes stay.
+// Along an axis whose cells are eight pixels or more, scaling is by whole
+// pixels, never blurred: every page pixel gets one or more whole terminal
+// pixels, as evenly as they go (on 8 x 16 cells the rows are doubled).
+// Along an axis whose cells are smaller, a terminal pixel shows the share of
+// ink of the page pixels it covers, as one of kInkLevels greys, so that
+// halftones keep their density and thin strokes stay visible.
+inline constexpr int kInkLevels = 5;
+inline constexpr std::uint8_t kFullInk = kInkLevels - 1;
+
 class ScaledRect {
 public:
     // The rect is first cut to the page; a rect with nothing left is empty.
@@ -33,14 +39,21 @@ public:
     int left() const { return (rect_.firstColumn - 1) * cellWidth_; }
     int top() const { return (rect_.firstRow - 1) * cellHeight_; }
 
-    // Pixel row y of the rect, one byte a pixel, 1 for the foreground. The
-    // bytes stay valid until the next call.
+    // Whether pixels can be greys between background and foreground.
+    bool hasGreys() const {
+        return cellWidth_ < ScreenModel::kCellSize || cellHeight_ < ScreenModel::kCellSize;
+    }
+    // Pixel row y of the rect, one byte a pixel: the ink level, 0 for the
+    // background to kFullInk for the foreground. The bytes stay valid until
+    // the next call.
     const std::uint8_t* row(int y);
-    // Pixel row y packed eight pixels a byte, leftmost in bit 7, into
-    // (width() + 7) / 8 bytes at out.
+    // Pixel row y packed eight pixels a byte, leftmost in bit 7 (set from
+    // half ink up), into (width() + 7) / 8 bytes at out.
     void packRow(int y, std::uint8_t* out);
 
 private:
+    const std::uint8_t* greyRow(int y);
+
     const GraphicsPage& page_;
     CellRect rect_;
     int cellWidth_ = 0;
@@ -53,6 +66,14 @@ private:
     std::vector<std::uint8_t> columnMasks_;
     std::vector<std::uint8_t> expanded_;
     std::vector<std::uint8_t> merged_;
+    // Where the cells are smaller than the page's: for each terminal pixel
+    // across (down) a cell, the share of each page pixel it covers, in
+    // units that add up to weightSum.
+    std::vector<std::array<int, ScreenModel::kCellSize>> columnWeights_;
+    std::vector<std::array<int, ScreenModel::kCellSize>> rowWeights_;
+    int columnWeightSum_ = 1;
+    int rowWeightSum_ = 1;
+    int expandedGreyRow_ = -1;
 };
 
 }  // namespace vyne::host

@@ -29,30 +29,39 @@ struct CellRect {
     int lastColumn = 80;
 };
 
+// The last page row an image may cover: row 25, the prompt line, is always
+// written as text (an image on the bottom row can make a terminal scroll).
+inline constexpr int kLastImageRow = 24;
+
 // One way of drawing pixels in a terminal. Each 8 x 8 cell of the page
 // covers exactly one terminal cell, scaled by whole pixels so that nothing
-// blurs (see ScaledRect), in two colours: foreground white on black.
+// blurs where the cells are large enough (see ScaledRect), foreground white
+// on black.
 class PixelProtocol {
 public:
     virtual ~PixelProtocol() = default;
     virtual std::string_view name() const = 0;
-    // The bytes that draw the cells of rect, starting at the terminal
-    // cursor, which the caller has put on the rect's top-left cell. They
-    // may move the cursor, leave it anywhere, and never make the terminal
-    // scroll. Cells of the rect past the page are left out; a rect with no
-    // cell on the page gives no bytes.
+    // The bytes that draw the cells of rect, rows 1 to kLastImageRow, with
+    // both colours painted: they move the cursor to the image's first cell
+    // themselves, may leave it anywhere, and never make the terminal scroll.
+    // Cells of the rect past the page are left out; a rect with no cell on
+    // the page gives no bytes.
     virtual std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) = 0;
     // The bytes that remove what draw left, when the page is no longer
     // shown; empty where text output simply covers it.
     virtual std::string erase() { return {}; }
-    // What puts back a mode that a drawing switches on for its length, for
-    // an end that comes in the middle of one; empty where there is none.
-    virtual std::string_view modesOff() const { return {}; }
+    // Whether an image may hide the cursor, so that the cell under it is
+    // better written as a character.
+    virtual bool coversCursor() const { return false; }
+    // Whether only the whole page can be drawn at this cell size (the
+    // terminal's largest image makes its cells smaller than the terminal's).
+    virtual bool drawsWholePage(CellPixels /*cell*/) const { return false; }
 };
 
 // For a terminal that draws no sixel image larger than largest, where it
-// tells: where the page would not fit at the cells' size, it is drawn with
-// cells as large as fit, from the top-left corner.
+// tells: where the page would not fit at the cells' size, it is drawn whole
+// with cells as large as fit in the proportions of the terminal's, from the
+// top-left corner.
 std::unique_ptr<PixelProtocol> makeSixelProtocol(std::optional<ImageSize> largest = std::nullopt);
 std::unique_ptr<PixelProtocol> makeKittyProtocol();
 std::unique_ptr<PixelProtocol> makeItermProtocol();

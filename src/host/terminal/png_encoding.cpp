@@ -10,7 +10,9 @@ namespace vyne::host {
 
 namespace {
 
-constexpr int kBitDepth = 1;
+constexpr int kTwoColourDepth = 1;
+constexpr int kGreyDepth = 8;
+constexpr int kWhite = 255;
 
 // No exception may pass through libpng's C frames: a failure to grow the
 // buffer goes back to the setjmp as libpng's own errors do.
@@ -43,7 +45,8 @@ bool writePng(ScaledRect& drawing, std::vector<std::uint8_t>& out, std::uint8_t*
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(drawing.width()),
-                 static_cast<png_uint_32>(drawing.height()), kBitDepth, PNG_COLOR_TYPE_GRAY,
+                 static_cast<png_uint_32>(drawing.height()),
+                 drawing.hasGreys() ? kGreyDepth : kTwoColourDepth, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, Z_BEST_COMPRESSION);
     // Two-colour rows gain nothing from prediction; repeated rows are found
@@ -51,7 +54,16 @@ bool writePng(ScaledRect& drawing, std::vector<std::uint8_t>& out, std::uint8_t*
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < drawing.height(); ++y) {
-        drawing.packRow(y, rowBuffer);
+        if (drawing.hasGreys()) {
+            const std::uint8_t* levels = drawing.row(y);
+            for (int x = 0; x < drawing.width(); ++x) {
+                // Rounded as the sixel colour registers are (25 % is 64).
+                rowBuffer[x] =
+                    static_cast<std::uint8_t>((levels[x] * kWhite + kFullInk / 2) / kFullInk);
+            }
+        } else {
+            drawing.packRow(y, rowBuffer);
+        }
         png_write_row(png, rowBuffer);
     }
     png_write_end(png, nullptr);
@@ -66,7 +78,8 @@ std::vector<std::uint8_t> encodePng(ScaledRect& drawing) {
     if (drawing.empty()) {
         return out;
     }
-    std::vector<std::uint8_t> rowBuffer(static_cast<std::size_t>((drawing.width() + 7) / 8));
+    std::vector<std::uint8_t> rowBuffer(
+        static_cast<std::size_t>(drawing.hasGreys() ? drawing.width() : (drawing.width() + 7) / 8));
     if (!writePng(drawing, out, rowBuffer.data())) {
         out.clear();
     }

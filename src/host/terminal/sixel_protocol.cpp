@@ -1,28 +1,29 @@
-// The page as DEC sixel images in two colour registers. Each band of six
-// pixel rows is painted in two passes: one colour as a single run over the
-// whole band, then the other colour over it, whichever order is shorter, so
-// a band costs about a character a column whatever its pattern.
+// The page as DEC sixel images. Each update is one opaque image over exactly
+// the cells it changes, placed by moving the cursor to its first cell:
+// every pixel of it is painted, so a terminal that paints what an image
+// leaves unset (black, or whatever it likes) loses nothing around it.
 //
-// Keeping the screen still. With sixel scrolling on, an image starts at the
-// cursor and scrolls the screen when it reaches the bottom row; xterm scrolls
-// as soon as a graphics new line ("-") follows a band that drew on the bottom
-// text row, and with scrolling off it drops the rest of the image there
-// instead. Making every image stop above the bottom row would leave the
-// prompt row unreadable, so the bytes
-//  - turn sixel scrolling off (DECSDM) around the images: they are drawn from
-//    the top-left corner of the screen and never move the cursor or scroll;
-//  - put the cursor on the home position first, so that a terminal that does
-//    not know DECSDM puts the images at the same place;
-//  - place the rect inside the image by leaving the bands above it and the
-//    columns left of it empty, transparent (P2=1) so the screen keeps them;
-//  - end an image after each band that reaches the page's last text row,
-//    starting the next one from the top again, so no "-" ever follows one.
-// That is exact in xterm whether the page's last row is the terminal's last
-// or not. A terminal that knows neither DECSDM nor xterm's rule, and moves
-// the cursor below an image, can still scroll when the last row is drawn.
+// Keeping the screen still: with sixel scrolling on (the default), an image
+// starts at the cursor, and xterm scrolls the screen as soon as a graphics
+// new line ("-") follows a band that drew on the bottom text row. The
+// caller never draws an image on row 25 (the prompt line is text there), so
+// no image comes near the bottom row.
+//
+// Bands are six pixel rows and a terminal may paint the whole of the last
+// band; so an image covers a number of text rows whose pixel height is a
+// multiple of six, taking rows of the page below (or above) the rect with
+// it, drawn as they are.
+//
+// Each band is painted in passes, one a colour: the colour whose own pass
+// would be longest as a single run over the whole band, then each other
+// colour over it, so a band costs about a character a column whatever its
+// pattern. Two colours (registers 0 and 1) where the cells are whole; where
+// they are smaller, grey registers for the levels between.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,29 +37,60 @@ namespace vyne::host {
 
 namespace {
 
-constexpr std::string_view kScrollingOff = "\x1b[?80h";
-constexpr std::string_view kScrollingOn = "\x1b[?80l";
-constexpr std::string_view kHome = "\x1b[H";
-// P2=1: pixels the image does not paint keep what the screen had. Square
-// pixels, register 0 black, register 1 white.
-constexpr std::string_view kImageStart = "\x1bP0;1;0q\"1;1#0;2;0;0;0#1;2;100;100;100";
+// P2=1: pixels the image does not paint keep what the screen had (there
+// are none: every pixel is painted).
+constexpr int kAspect = 0;
+constexpr int kKeepUnpainted = 1;
+constexpr int kGrid = 0;
+constexpr char kSixelFinal = 'q';
+constexpr char kRasterAttributes = '"';
 constexpr char kNextBand = '-';
 constexpr char kBandStart = '$';
 constexpr char kRepeat = '!';
 constexpr char kSelect = '#';
-constexpr char kBackground = '0';
-constexpr char kForeground = '1';
 constexpr char kEmpty = '?';
 constexpr int kBandHeight = 6;
 // Below this a run costs no more written out than as a repeat.
 constexpr int kShortestRepeat = 4;
+constexpr int kPercent = 100;
+
+// The colour register for each ink level: 0 black and 1 white as in a
+// two-colour image, the greys after them.
+constexpr char registerFor(int level) {
+    if (level == 0) {
+        return '0';
+    }
+    if (level == kFullInk) {
+        return '1';
+    }
+    return static_cast<char>('1' + level);
+}
+
+std::string palette(bool greys) {
+    std::string out;
+    for (int level = 0; level <= kFullInk; ++level) {
+        if (!greys && level != 0 && level != kFullInk) {
+            continue;
+        }
+        const int percent = level * kPercent / kFullInk;
+        out += kSelect;
+        out += registerFor(level);
+        out += ";2;" + std::to_string(percent) + ';' + std::to_string(percent) + ';' +
+               std::to_string(percent);
+    }
+    return out;
+}
+
+void appendNumber(std::string& out, int value) {
+    char digits[12];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, written);
+}
 
 void appendRun(std::string& out, char sixel, int count) {
     if (count >= kShortestRepeat) {
-        char digits[12];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), count).ptr;
         out += kRepeat;
-        out.append(digits, written);
+        appendNumber(out, count);
         out += sixel;
     } else {
         out.append(static_cast<std::size_t>(count), sixel);
@@ -103,94 +135,93 @@ std::size_t passLength(const std::vector<std::uint8_t>& sixels) {
     return length;
 }
 
-// One pass of a band: the colour, the empty columns up to the rect, then the
-// sixels with runs folded and the empty tail left out.
-void appendPass(std::string& out, char colour, int left, const std::vector<std::uint8_t>& sixels) {
-    out += kSelect;
-    out += colour;
-    appendRun(out, kEmpty, left);
-    forEachRun(sixels,
-               [&out](unsigned bits, int count) { appendRun(out, sixelChar(bits), count); });
+// The rows an image over rect takes: the rect's rows (none below the last
+// page row an image may reach), grown to a pixel height that is a multiple
+// of the band height, downwards first.
+CellRect bandAligned(CellRect rect, int cellHeight, int lastRow) {
+    rect.lastRow = std::min(rect.lastRow, lastRow);
+    const int rowsPerBandStep = kBandHeight / std::gcd(cellHeight, kBandHeight);
+    while ((rect.lastRow - rect.firstRow + 1) % rowsPerBandStep != 0) {
+        if (rect.lastRow < lastRow) {
+            ++rect.lastRow;
+        } else {
+            --rect.firstRow;
+        }
+    }
+    return rect;
 }
 
 class SixelEncoder {
 public:
     SixelEncoder(const GraphicsPage& page, CellRect rect, CellPixels cell)
-        : scaled_(page, rect, cell) {}
+        : scaled_(page, rect, cell), levelBits_(kInkLevels) {}
 
     std::string encode() {
         if (scaled_.empty()) {
             return {};
         }
-        const int top = scaled_.top();
-        const int firstBand = top / kBandHeight;
-        const int lastBand = (top + scaled_.height() - 1) / kBandHeight;
-        const int lastRowTop = (ScreenModel::kRows - 1) * scaled_.cellHeight();
-        out_ += kScrollingOff;
-        out_ += kHome;
-        openImage(firstBand);
-        for (int band = firstBand; band <= lastBand; ++band) {
-            if (band > firstBand) {
-                const bool previousReachedLastRow =
-                    (band - 1) * kBandHeight + kBandHeight > lastRowTop;
-                if (previousReachedLastRow) {
-                    out_ += kStringTerminator;
-                    openImage(band);
-                } else {
-                    out_ += kNextBand;
-                }
+        std::string body;
+        body += kRasterAttributes;
+        body += "1;1;";
+        appendNumber(body, scaled_.width());
+        body += ';';
+        appendNumber(body, scaled_.height());
+        body += palette(scaled_.hasGreys());
+        const int bands = (scaled_.height() + kBandHeight - 1) / kBandHeight;
+        for (int band = 0; band < bands; ++band) {
+            if (band > 0) {
+                body += kNextBand;
             }
-            appendBand(band);
+            appendBand(body, band);
         }
-        out_ += kStringTerminator;
-        out_ += kScrollingOn;
-        return std::move(out_);
+        return moveTo(scaled_.rect().firstRow, scaled_.rect().firstColumn) +
+               dcs({kAspect, kKeepUnpainted, kGrid}, kSixelFinal, body);
     }
 
 private:
-    void openImage(int firstBand) {
-        out_ += kImageStart;
-        out_.append(static_cast<std::size_t>(firstBand), kNextBand);
-    }
-
-    void appendBand(int band) {
-        const int width = scaled_.width();
+    void appendBand(std::string& out, int band) {
+        const auto width = static_cast<std::size_t>(scaled_.width());
+        for (std::vector<std::uint8_t>& bits : levelBits_) {
+            bits.assign(width, 0);
+        }
         const int bandTop = band * kBandHeight;
-        const int first = std::max(bandTop, scaled_.top());
-        const int end = std::min(bandTop + kBandHeight, scaled_.top() + scaled_.height());
-        foreground_.assign(static_cast<std::size_t>(width), 0);
+        const int end = std::min(bandTop + kBandHeight, scaled_.height());
         unsigned mask = 0;
-        for (int y = first; y < end; ++y) {
-            const int shift = y - bandTop;
-            mask |= 1U << shift;
-            const std::uint8_t* pixels = scaled_.row(y - scaled_.top());
-            std::uint8_t* sixels = foreground_.data();
-            for (int x = 0; x < width; ++x) {
-                sixels[x] = static_cast<std::uint8_t>(sixels[x] | pixels[x] << shift);
+        for (int y = bandTop; y < end; ++y) {
+            const unsigned bit = 1U << (y - bandTop);
+            mask |= bit;
+            const std::uint8_t* levels = scaled_.row(y);
+            for (std::size_t x = 0; x < width; ++x) {
+                levelBits_[levels[x]][x] =
+                    static_cast<std::uint8_t>(levelBits_[levels[x]][x] | bit);
             }
         }
-        background_.resize(foreground_.size());
-        std::transform(
-            foreground_.begin(), foreground_.end(), background_.begin(),
-            [mask](std::uint8_t bits) { return static_cast<std::uint8_t>(mask & ~bits); });
-
-        // Either colour can be the run under the other; the shorter wins.
-        const bool whiteFirst = passLength(background_) < passLength(foreground_);
-        out_ += kSelect;
-        out_ += whiteFirst ? kForeground : kBackground;
-        appendRun(out_, kEmpty, scaled_.left());
-        appendRun(out_, sixelChar(mask), width);
-        const std::vector<std::uint8_t>& over = whiteFirst ? background_ : foreground_;
-        if (std::any_of(over.begin(), over.end(), [](std::uint8_t bits) { return bits != 0; })) {
-            out_ += kBandStart;
-            appendPass(out_, whiteFirst ? kBackground : kForeground, scaled_.left(), over);
+        // The colour whose own pass would be longest goes under the others.
+        std::array<std::size_t, kInkLevels> lengths{};
+        for (int level = 0; level < kInkLevels; ++level) {
+            lengths[static_cast<std::size_t>(level)] =
+                passLength(levelBits_[static_cast<std::size_t>(level)]);
+        }
+        const int base =
+            static_cast<int>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
+        out += kSelect;
+        out += registerFor(base);
+        appendRun(out, sixelChar(mask), scaled_.width());
+        for (int level = 0; level < kInkLevels; ++level) {
+            if (level == base || lengths[static_cast<std::size_t>(level)] == 0) {
+                continue;
+            }
+            out += kBandStart;
+            out += kSelect;
+            out += registerFor(level);
+            forEachRun(
+                levelBits_[static_cast<std::size_t>(level)],
+                [&out](unsigned bits, int count) { appendRun(out, sixelChar(bits), count); });
         }
     }
 
     ScaledRect scaled_;
-    std::string out_;
-    std::vector<std::uint8_t> foreground_;
-    std::vector<std::uint8_t> background_;
+    std::vector<std::vector<std::uint8_t>> levelBits_;
 };
 
 class SixelProtocol : public PixelProtocol {
@@ -198,19 +229,35 @@ public:
     explicit SixelProtocol(std::optional<ImageSize> largest) : largest_(largest) {}
 
     std::string_view name() const override { return "sixel"; }
-    std::string_view modesOff() const override { return kScrollingOn; }
+    bool coversCursor() const override { return true; }
+    bool drawsWholePage(CellPixels cell) const override {
+        const CellPixels fit = fitted(cell);
+        return fit.width != cell.width || fit.height != cell.height;
+    }
     std::string draw(const GraphicsPage& page, CellRect rect, CellPixels cell) override {
-        return SixelEncoder(page, rect, fitted(cell)).encode();
+        const CellPixels fit = fitted(cell);
+        return SixelEncoder(page, bandAligned(rect, fit.height, kLastImageRow), fit).encode();
     }
 
 private:
+    // Where the page would be larger than the largest image, the cells as
+    // large as fit with the proportions of the terminal's own.
     CellPixels fitted(CellPixels cell) const {
         if (!largest_) {
             return cell;
         }
-        cell.width = std::clamp(largest_->width / ScreenModel::kColumns, 1, cell.width);
-        cell.height = std::clamp(largest_->height / ScreenModel::kRows, 1, cell.height);
-        return cell;
+        const int pageWidth = cell.width * ScreenModel::kColumns;
+        const int pageHeight = cell.height * ScreenModel::kRows;
+        if (pageWidth <= largest_->width && pageHeight <= largest_->height) {
+            return cell;
+        }
+        // The smaller of the two ratios largest / page, as a fraction.
+        const bool widthLimits = static_cast<long>(largest_->width) * pageHeight <=
+                                 static_cast<long>(largest_->height) * pageWidth;
+        const int over = widthLimits ? largest_->width : largest_->height;
+        const int under = widthLimits ? pageWidth : pageHeight;
+        return CellPixels{std::max(1, cell.width * over / under),
+                          std::max(1, cell.height * over / under)};
     }
 
     std::optional<ImageSize> largest_;

@@ -25,8 +25,6 @@ constexpr int kLargestCellPixels = 256;
 
 bool believable(int pixels) { return pixels > 0 && pixels <= kLargestCellPixels; }
 
-constexpr std::array<std::string_view, 2> kKittyTerms{"xterm-kitty", "xterm-ghostty"};
-constexpr std::array<std::string_view, 2> kKittyPrograms{"WezTerm", "ghostty"};
 constexpr std::string_view kItermProgram{"iTerm.app"};
 constexpr std::string_view kItermTerminal{"iTerm2"};
 constexpr std::string_view kLinuxConsole{"linux"};
@@ -37,16 +35,6 @@ constexpr std::array<std::string_view, 2> kMultiplexerTermPrefixes{"screen", "tm
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string{} : std::string{value};
-}
-
-template <std::size_t N>
-bool isOneOf(std::string_view value, const std::array<std::string_view, N>& names) {
-    for (const std::string_view name : names) {
-        if (value == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::vector<std::string_view> parameters(std::string_view body) {
@@ -85,10 +73,8 @@ TerminalEnvironment TerminalEnvironment::ofProcess() {
     return environment;
 }
 
-bool pointsToKitty(const TerminalEnvironment& environment) {
-    return !environment.multiplexer &&
-           (environment.kittyWindow || isOneOf(environment.term, kKittyTerms) ||
-            isOneOf(environment.termProgram, kKittyPrograms));
+bool asksKittyQuery(const TerminalEnvironment& environment) {
+    return !environment.multiplexer && environment.term != kLinuxConsole;
 }
 
 bool mayResizeWindow(const TerminalEnvironment& environment) {
@@ -145,7 +131,7 @@ GraphicsKind chooseGraphics(const TerminalEnvironment& environment,
     if (environment.multiplexer) {
         return GraphicsKind::Symbols;
     }
-    if (answers.kittyGraphics && pointsToKitty(environment)) {
+    if (answers.kittyGraphics) {
         return GraphicsKind::Kitty;
     }
     if (answers.sixel) {

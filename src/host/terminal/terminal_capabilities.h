@@ -30,15 +30,18 @@ struct TerminalAnswers {
 
 enum class GraphicsKind { Kitty, Sixel, Iterm, Symbols };
 
-// Whether to ask the kitty graphics query at all: other terminals may show it.
-bool pointsToKitty(const TerminalEnvironment& environment);
+// Whether to ask the kitty graphics query: every terminal but the Linux
+// console (which would show it) and a multiplexer (which would pass it on
+// to a terminal it does not draw in).
+bool asksKittyQuery(const TerminalEnvironment& environment);
 // Whether the terminal may be asked to resize its window.
 bool mayResizeWindow(const TerminalEnvironment& environment);
 
 // Notes one answer (as the key decoder delivers it) in answers.
 void noteAnswer(TerminalAnswers& answers, std::string_view answer);
 
-// The best way to draw pixels that the terminal has.
+// The best way to draw pixels that the terminal has: kitty graphics where
+// the terminal answers their query, even where it draws sixel too.
 GraphicsKind chooseGraphics(const TerminalEnvironment& environment, const TerminalAnswers& answers);
 
 // The cell size in pixels: the terminal's answer, else what the window size

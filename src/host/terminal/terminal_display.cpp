@@ -13,10 +13,11 @@ namespace vyne::host {
 namespace {
 
 // The longest notice that fits the terminal's width is shown, so that even a
-// narrow terminal learns the size it needs.
-constexpr std::array<std::string_view, 3> kTooSmallNotices{
-    "Please enlarge the terminal to at least 80 x 25 characters.",
-    "Enlarge the terminal to 80 x 25.",
+// narrow terminal learns the size it needs and how to leave.
+constexpr std::array<std::string_view, 4> kTooSmallNotices{
+    "Please enlarge the terminal to at least 80 x 25 characters, or press Ctrl-C to quit.",
+    "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit.",
+    "Enlarge to 80 x 25 or Ctrl-C quits",
     "80 x 25",
 };
 
@@ -31,21 +32,28 @@ std::string_view tooSmallNotice(int columns) {
 }
 constexpr CellRect kWholeGrid{};
 
+bool blank(const GraphicsPage& page) {
+    for (int y = 0; y < GraphicsPage::kHeight; ++y) {
+        const std::uint8_t* row = page.row(y);
+        if (std::any_of(row, row + GraphicsPage::kBytesPerRow,
+                        [](std::uint8_t byte) { return byte != 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Output output, Charset charset,
-                                 std::unique_ptr<PixelProtocol> pixels, CellPixels cell,
+                                 std::unique_ptr<PageRenderer> renderer, CellPixels cell,
                                  WindowSize size, bool cellToldByTerminal)
     : output_(std::move(output)),
       charset_(charset),
-      pixels_(std::move(pixels)),
+      renderer_(std::move(renderer)),
       cell_(cell),
       cellFromTerminal_(cellToldByTerminal),
-      size_(size) {
-    if (!pixels_) {
-        symbols_ = std::make_unique<SymbolRenderer>(charset_);
-    }
-}
+      size_(size) {}
 
 void TerminalDisplay::present(const ScreenModel& screen) {
     if (!holdsGrid()) {
@@ -55,15 +63,9 @@ void TerminalDisplay::present(const ScreenModel& screen) {
     }
     std::string content;
     if (!shownMode_) {
-        content += clearScreen();
+        content += clearScreen(screen.mode);
     }
-    if (screen.mode == ScreenMode::Text) {
-        content += drawText(screen);
-    } else if (pixels_) {
-        content += drawPixels(screen);
-    } else {
-        content += drawSymbols(screen);
-    }
+    content += screen.mode == ScreenMode::Text ? drawText(screen) : drawGraphics(screen);
     shownMode_ = screen.mode;
     output_(withCursor(screen, content));
     remember(screen);
@@ -77,9 +79,9 @@ void TerminalDisplay::remember(const ScreenModel& screen) {
     }
 }
 
-std::string_view TerminalDisplay::clearScreen() {
+std::string_view TerminalDisplay::clearScreen(ScreenMode mode) {
     text_.invalidate();
-    return kClearScreen;
+    return mode == ScreenMode::Text ? clearScreenSequence() : renderer_->clearSequence();
 }
 
 void TerminalDisplay::sendErase() {
@@ -90,9 +92,9 @@ void TerminalDisplay::sendErase() {
 
 std::string TerminalDisplay::drawText(const ScreenModel& screen) {
     std::string out;
-    if (shownMode_ == ScreenMode::Graphics && pixels_) {
+    if (shownMode_ == ScreenMode::Graphics) {
         out += erasePixels();
-        out += clearScreen();
+        out += clearScreen(ScreenMode::Text);
     }
     out += text_.render(textGrid(screen, charset_));
     return out;
@@ -100,31 +102,42 @@ std::string TerminalDisplay::drawText(const ScreenModel& screen) {
 
 TerminalDisplay::~TerminalDisplay() { sendErase(); }
 
-std::string TerminalDisplay::drawPixels(const ScreenModel& screen) {
-    std::string out;
-    std::vector<CellRect> regions{kWholeGrid};
-    if (shownMode_ == ScreenMode::Graphics) {
-        regions = changedRegions(last_->page, screen.page);
-    } else if (shownMode_) {
-        // Text left under an image could show through where it is cleared.
-        out += clearScreen();
+std::optional<TerminalDisplay::CursorCell> TerminalDisplay::cursorOf(
+    const ScreenModel& screen) const {
+    if (!screen.cursorVisible) {
+        return std::nullopt;
     }
-    for (const CellRect& region : regions) {
-        out += moveTo(region.firstRow, region.firstColumn);
-        out += pixels_->draw(screen.page, region, cell_);
-    }
-    return out;
+    return CursorCell{std::clamp(screen.cursorRow, 1, ScreenModel::kRows),
+                      std::clamp(screen.cursorColumn, 1, ScreenModel::kColumns)};
 }
 
-std::string TerminalDisplay::drawSymbols(const ScreenModel& screen) {
+std::string TerminalDisplay::drawGraphics(const ScreenModel& screen) {
+    std::string out;
     std::vector<CellRect> regions{kWholeGrid};
-    if (shownMode_ == ScreenMode::Graphics) {
+    if (shownMode_ == ScreenMode::Graphics && blank(screen.page) && !blank(last_->page)) {
+        // A cleared page clears the terminal: nothing of the old one stays,
+        // not even where a cursor was drawn over an image.
+        out += erasePixels();
+        out += clearScreen(ScreenMode::Graphics);
+        regions.clear();
+    } else if (shownMode_ == ScreenMode::Graphics) {
         regions = changedRegions(last_->page, screen.page);
+        // Where the cursor stood over an image the terminal may have left
+        // the cell blank; it is drawn again once the cursor leaves it.
+        const std::optional<CursorCell> cursor = cursorOf(screen);
+        if (renderer_->coversCursor() && cursorShown_ && cursor != cursorAt_) {
+            regions.push_back(
+                CellRect{cursorAt_.first, cursorAt_.first, cursorAt_.second, cursorAt_.second});
+        }
+    } else if (shownMode_) {
+        // Text left under an image could show through where it is cleared.
+        out += clearScreen(ScreenMode::Graphics);
     }
-    for (const CellRect& region : regions) {
-        symbols_->render(screen, region, symbolGrid_);
+    out += renderer_->draw(screen, regions, cell_, text_);
+    if (const std::optional<CursorCell> cursor = cursorOf(screen)) {
+        out += renderer_->underCursor(screen, cursor->first, cursor->second);
     }
-    return text_.render(symbolGrid_);
+    return out;
 }
 
 std::string TerminalDisplay::withCursor(const ScreenModel& screen, const std::string& content) {
@@ -136,17 +149,15 @@ std::string TerminalDisplay::withCursor(const ScreenModel& screen, const std::st
         cursorShown_ = false;
     }
     out += content;
-    if (screen.cursorVisible) {
-        const CursorCell at{std::clamp(screen.cursorRow, 1, ScreenModel::kRows),
-                            std::clamp(screen.cursorColumn, 1, ScreenModel::kColumns)};
-        if (written || !cursorShown_ || at != cursorAt_) {
-            out += moveTo(at.first, at.second);
+    if (const std::optional<CursorCell> at = cursorOf(screen)) {
+        if (written || !cursorShown_ || *at != cursorAt_) {
+            out += moveTo(at->first, at->second);
         }
         if (!cursorShown_) {
             out += kShowCursor;
         }
         cursorShown_ = true;
-        cursorAt_ = at;
+        cursorAt_ = *at;
     } else if (cursorShown_) {
         out += kHideCursor;
         cursorShown_ = false;
@@ -159,9 +170,9 @@ void TerminalDisplay::beep() { output_(kBell); }
 void TerminalDisplay::resize(WindowSize size) {
     sendErase();
     size_ = size;
-    if (pixels_ && cellFromTerminal_) {
+    if (renderer_->drawsPixels() && cellFromTerminal_) {
         output_(kCellSizeQuery);
-    } else if (pixels_) {
+    } else if (renderer_->drawsPixels()) {
         cell_ = cellPixelsOfWindow(size.columns, size.rows, size.widthPixels, size.heightPixels)
                     .value_or(cell_);
     }
@@ -195,7 +206,7 @@ void TerminalDisplay::showNotice() {
         out += kHideCursor;
         cursorShown_ = false;
     }
-    out += kClearScreen;
+    out += clearScreenSequence();
     out += moveTo(1, 1);
     out += tooSmallNotice(size_.columns);
     output_(out);
@@ -204,7 +215,7 @@ void TerminalDisplay::showNotice() {
 }
 
 std::string TerminalDisplay::erasePixels() {
-    return pixels_ && shownMode_ == ScreenMode::Graphics ? pixels_->erase() : std::string{};
+    return shownMode_ == ScreenMode::Graphics ? renderer_->erase() : std::string{};
 }
 
 void TerminalDisplay::forgetShown() {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "host/terminal/locale_charset.h"
+#include "host/terminal/page_renderer.h"
 #include "host/terminal/pixel_protocol.h"
-#include "host/terminal/symbol_renderer.h"
 #include "host/terminal/terminal_grid.h"
 #include "host/terminal/text_renderer.h"
 #include "host/terminal/window_size.h"
@@ -18,16 +18,15 @@
 namespace vyne::host {
 
 // Shows the screen model in the terminal, the grid at its top-left corner:
-// text mode as characters, the graphics page through a pixel protocol or,
-// without one, as symbols. Each present sends only what changed since the
-// last; a terminal smaller than the grid gets a notice instead.
+// text mode as characters, the graphics page through its page renderer (a
+// pixel protocol, or symbols). Each present sends only what changed since
+// the last; a terminal smaller than the grid gets a notice instead.
 class TerminalDisplay : public Display {
 public:
     using Output = std::function<void(std::string_view)>;
 
-    // pixels is null where the terminal has no pixel graphics.
     // cellToldByTerminal: the cell size is the terminal's own answer.
-    TerminalDisplay(Output output, Charset charset, std::unique_ptr<PixelProtocol> pixels,
+    TerminalDisplay(Output output, Charset charset, std::unique_ptr<PageRenderer> renderer,
                     CellPixels cell, WindowSize size, bool cellToldByTerminal = false);
 
     // Removes the images it left, where the protocol keeps them apart from
@@ -54,20 +53,19 @@ private:
     using CursorCell = std::pair<int, int>;
 
     std::string drawText(const ScreenModel& screen);
-    std::string drawPixels(const ScreenModel& screen);
-    std::string drawSymbols(const ScreenModel& screen);
+    std::string drawGraphics(const ScreenModel& screen);
     std::string withCursor(const ScreenModel& screen, const std::string& content);
+    std::optional<CursorCell> cursorOf(const ScreenModel& screen) const;
     std::string erasePixels();
     void showNotice();
     void forgetShown();
     void remember(const ScreenModel& screen);
-    std::string_view clearScreen();
+    std::string_view clearScreen(ScreenMode mode);
     void sendErase();
 
     Output output_;
     Charset charset_;
-    std::unique_ptr<PixelProtocol> pixels_;
-    std::unique_ptr<SymbolRenderer> symbols_;
+    std::unique_ptr<PageRenderer> renderer_;
     CellPixels cell_;
     bool cellFromTerminal_ = false;
     WindowSize size_;
@@ -75,7 +73,6 @@ private:
     std::optional<ScreenModel> last_;
     // What the terminal shows of ours; none after a clear, a resize or the notice.
     std::optional<ScreenMode> shownMode_;
-    TerminalGrid symbolGrid_;
     TextRenderer text_;
     bool cursorShown_ = false;
     CursorCell cursorAt_{0, 0};

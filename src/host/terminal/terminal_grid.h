@@ -8,8 +8,9 @@
 namespace vyne::host {
 
 // The colours a cell is shown in: the text screen's light grey on black, or
-// the graphics page's white on black.
-enum class CellStyle : std::uint8_t { Text, Graphics };
+// the graphics page's white on black; or no character at all, where an
+// image shows (the terminal's own background under it).
+enum class CellStyle : std::uint8_t { Text, Graphics, Image };
 
 struct GridCell {
     char32_t character = U' ';

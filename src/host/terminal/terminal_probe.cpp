@@ -28,7 +28,7 @@ ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& 
         return result;
     }
     std::string queries;
-    if (pointsToKitty(environment)) {
+    if (asksKittyQuery(environment)) {
         queries += kKittyGraphicsQuery;
     }
     queries += kCellSizeQuery;

@@ -3,20 +3,72 @@
 namespace vyne::host {
 
 namespace {
-constexpr std::string_view kTextColours{"\x1b[0;37;40m"};      // light grey on black
-constexpr std::string_view kGraphicsColours{"\x1b[0;97;40m"};  // white on black
+// Colour 16 of the 256 is black in every palette, where colour 0 (40) is
+// often a dark grey.
+constexpr std::string_view kTextColours{"\x1b[0;37;48;5;16m"};      // light grey on black
+constexpr std::string_view kGraphicsColours{"\x1b[0;97;48;5;16m"};  // white on black
+// Erasing fills with the current background colour.
+constexpr std::string_view kClearScreen{"\x1b[0;37;48;5;16m\x1b[2J"};
+constexpr std::string_view kClearToDefault{"\x1b[0m\x1b[2J"};
+constexpr char kCursorPositionFinal = 'H';
+constexpr char kWindowOperationFinal = 't';
+constexpr int kResizeInCharacters = 8;
+constexpr char kDcsIntroducer = 'P';
+constexpr char kApcIntroducer = '_';
+constexpr char kEscape = '\x1b';
+
+void appendParameters(std::string& out, std::initializer_list<int> parameters) {
+    bool first = true;
+    for (const int parameter : parameters) {
+        if (!first) {
+            out += ';';
+        }
+        out += std::to_string(parameter);
+        first = false;
+    }
+}
 }  // namespace
 
-std::string moveTo(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+std::string csi(std::initializer_list<int> parameters, char final, char marker) {
+    std::string out(kCsiIntroducer);
+    if (marker != '\0') {
+        out += marker;
+    }
+    appendParameters(out, parameters);
+    out += final;
+    return out;
 }
+
+std::string apc(std::string_view body) {
+    std::string out{kEscape, kApcIntroducer};
+    out.reserve(body.size() + 4);
+    out += body;
+    out += kStringTerminator;
+    return out;
+}
+
+std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data) {
+    std::string out{kEscape, kDcsIntroducer};
+    out.reserve(data.size() + 16);
+    appendParameters(out, parameters);
+    out += final;
+    out += data;
+    out += kStringTerminator;
+    return out;
+}
+
+std::string moveTo(int row, int column) { return csi({row, column}, kCursorPositionFinal); }
 
 std::string_view colours(CellStyle style) {
     return style == CellStyle::Text ? kTextColours : kGraphicsColours;
 }
 
+std::string_view clearScreenSequence() { return kClearScreen; }
+
+std::string_view clearToDefaultSequence() { return kClearToDefault; }
+
 std::string resizeWindow(int rows, int columns) {
-    return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(columns) + 't';
+    return csi({kResizeInCharacters, rows, columns}, kWindowOperationFinal);
 }
 
 }  // namespace vyne::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -7,13 +8,13 @@
 
 namespace vyne::host {
 
-// The control sequences Vyne writes to the terminal.
+// The control sequences Vyne writes to the terminal. Fixed ones are named
+// here; those with parameters come from the builders below.
 inline constexpr std::string_view kAlternateScreenOn{"\x1b[?1049h"};
 inline constexpr std::string_view kAlternateScreenOff{"\x1b[?1049l"};
 inline constexpr std::string_view kHideCursor{"\x1b[?25l"};
 inline constexpr std::string_view kShowCursor{"\x1b[?25h"};
 inline constexpr std::string_view kResetAttributes{"\x1b[0m"};
-inline constexpr std::string_view kClearScreen{"\x1b[0m\x1b[2J"};
 inline constexpr std::string_view kBell{"\a"};
 // The terminal's answers: control sequences (CSI ? ... c for the device
 // attributes, CSI ? ... S for the graphics attributes, CSI ... t for a
@@ -33,10 +34,24 @@ inline constexpr std::string_view kStringTerminator{"\x1b\\"};
 inline constexpr std::string_view kMetaSendsEscapeOn{"\x1b[?1036s\x1b[?1036h"};
 inline constexpr std::string_view kMetaSendsEscapeRestore{"\x1b[?1036r"};
 
+// A control sequence: CSI, the private marker where one is given, the
+// parameters joined by ';', then the final byte.
+std::string csi(std::initializer_list<int> parameters, char final, char marker = '\0');
+// An application program command: Esc _, the body, ST.
+std::string apc(std::string_view body);
+// A device control string: Esc P, the parameters joined by ';', the final
+// byte, the data, ST.
+std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data);
+
 // Cursor position, rows and columns from 1.
 std::string moveTo(int row, int column);
 // Select graphic rendition for a cell style.
 std::string_view colours(CellStyle style);
+// Clears the screen to the text screen's black (not the terminal's own
+// background colour, which may be a grey).
+std::string_view clearScreenSequence();
+// Clears the screen to the terminal's own background.
+std::string_view clearToDefaultSequence();
 // Asks the terminal to resize its window to rows x columns of text.
 std::string resizeWindow(int rows, int columns);
 

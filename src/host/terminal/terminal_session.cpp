@@ -24,19 +24,19 @@ namespace {
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 
-std::unique_ptr<PixelProtocol> makePixelProtocol(GraphicsKind kind,
-                                                 const TerminalAnswers& answers) {
+std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const TerminalAnswers& answers,
+                                               Charset charset) {
     switch (kind) {
         case GraphicsKind::Kitty:
-            return makeKittyProtocol();
+            return makePixelRenderer(makeKittyProtocol(), charset);
         case GraphicsKind::Sixel:
-            return makeSixelProtocol(answers.largestSixel);
+            return makePixelRenderer(makeSixelProtocol(answers.largestSixel), charset);
         case GraphicsKind::Iterm:
-            return makeItermProtocol();
+            return makePixelRenderer(makeItermProtocol(), charset);
         case GraphicsKind::Symbols:
             break;
     }
-    return nullptr;
+    return makeSymbolsRenderer(charset);
 }
 
 WindowSize currentSize() {
@@ -61,11 +61,8 @@ public:
         KeyDecoder decoder(charset);
         ProbeResult probe = probeTerminal(kInput, kOutput, environment, decoder);
 
-        std::unique_ptr<PixelProtocol> pixels =
-            makePixelProtocol(chooseGraphics(environment, probe.answers), probe.answers);
-        if (pixels != nullptr && !pixels->modesOff().empty()) {
-            modes_.switchOn({}, pixels->modesOff());
-        }
+        std::unique_ptr<PageRenderer> renderer =
+            makePageRenderer(chooseGraphics(environment, probe.answers), probe.answers, charset);
 
         const WindowSize size = currentSize();
         if (!size.holdsGrid() && mayResizeWindow(environment)) {
@@ -77,7 +74,7 @@ public:
         const CellPixels cell = cellPixelsFrom(probe.answers, size.columns, size.rows,
                                                size.widthPixels, size.heightPixels);
         display_ = std::make_unique<TerminalDisplay>(
-            [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(pixels),
+            [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(renderer),
             cell, size, probe.answers.cellPixels.has_value());
         TerminalDisplay& display = *display_;
         keyboard_ = std::make_unique<TerminalKeyboard>(

@@ -32,7 +32,7 @@ std::string TextRenderer::render(const TerminalGrid& wanted) {
     for (int row = 1; row <= ScreenModel::kRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const GridCell& cell = wanted.at(row, column);
-            if (shown_ && shown_->at(row, column) == cell) {
+            if ((shown_ && shown_->at(row, column) == cell) || cell.style == CellStyle::Image) {
                 continue;
             }
             if (row != cursorRow || column != cursorColumn) {
