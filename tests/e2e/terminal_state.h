@@ -20,12 +20,25 @@ inline constexpr int kExitNotATerminal = 2;
 inline constexpr int kExitBreak = 130;
 inline constexpr std::string_view kBreakReport{"*Break*"};
 
+// Whether the bytes the program wrote show the cursor after they last hid
+// it. libvterm turns the cursor on by itself when the alternate screen is
+// left, so its cursor state alone would not tell a missing show.
+inline bool showsTheCursorAfterTheLastHide(std::string_view output) {
+    constexpr std::string_view kHide{"\x1b[?25l"};
+    constexpr std::string_view kShow{"\x1b[?25h"};
+    const std::size_t hide = output.rfind(kHide);
+    const std::size_t show = output.rfind(kShow);
+    return show != std::string_view::npos && (hide == std::string_view::npos || show > hide);
+}
+
 // The terminal as the program must leave it whatever ended it: the main
 // screen back, the cursor shown, the pty's settings as they were before the
 // start.
 inline void expectTerminalAsBefore(const PtyTerminal& terminal) {
     EXPECT_FALSE(terminal.alternateScreen()) << "the alternate screen is left";
     EXPECT_TRUE(terminal.cursorVisible()) << "the cursor is shown again";
+    EXPECT_TRUE(showsTheCursorAfterTheLastHide(terminal.output()))
+        << "the program itself shows the cursor again";
     EXPECT_TRUE(sameTerminalSettings(terminal.termiosBefore(), terminal.termiosNow()))
         << "termios as before";
 }

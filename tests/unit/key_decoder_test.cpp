@@ -234,26 +234,29 @@ TEST_P(KeySequence, IsTheExtendedKey) {
         << ::testing::PrintToString(GetParam().bytes) << " gave " << describe(decoded);
 }
 
+// The PC keyboard's scan codes, written out: Up 0x48, Down 0x50, Right 0x4D,
+// Left 0x4B, Home 0x47, End 0x4F, Ins 0x52, Del 0x53, PgUp 0x49, PgDn 0x51,
+// Ctrl-Left 0x73, Ctrl-Right 0x74, Ctrl-End 0x75, Ctrl-Home 0x77.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(BothCursorKeyModes, KeySequence, ::testing::Values(
-    SequenceCase{"\x1b[A", scan::kUp},     SequenceCase{"\x1bOA", scan::kUp},
-    SequenceCase{"\x1b[B", scan::kDown},   SequenceCase{"\x1bOB", scan::kDown},
-    SequenceCase{"\x1b[C", scan::kRight},  SequenceCase{"\x1bOC", scan::kRight},
-    SequenceCase{"\x1b[D", scan::kLeft},   SequenceCase{"\x1bOD", scan::kLeft},
-    SequenceCase{"\x1b[H", scan::kHome},   SequenceCase{"\x1bOH", scan::kHome},
-    SequenceCase{"\x1b[F", scan::kEnd},    SequenceCase{"\x1bOF", scan::kEnd}));
+    SequenceCase{"\x1b[A", 0x48},  SequenceCase{"\x1bOA", 0x48},
+    SequenceCase{"\x1b[B", 0x50},  SequenceCase{"\x1bOB", 0x50},
+    SequenceCase{"\x1b[C", 0x4D},  SequenceCase{"\x1bOC", 0x4D},
+    SequenceCase{"\x1b[D", 0x4B},  SequenceCase{"\x1bOD", 0x4B},
+    SequenceCase{"\x1b[H", 0x47},  SequenceCase{"\x1bOH", 0x47},
+    SequenceCase{"\x1b[F", 0x4F},  SequenceCase{"\x1bOF", 0x4F}));
 
 INSTANTIATE_TEST_SUITE_P(EditingKeys, KeySequence, ::testing::Values(
-    SequenceCase{"\x1b[1~", scan::kHome},  SequenceCase{"\x1b[7~", scan::kHome},
-    SequenceCase{"\x1b[4~", scan::kEnd},   SequenceCase{"\x1b[8~", scan::kEnd},
-    SequenceCase{"\x1b[2~", scan::kInsert}, SequenceCase{"\x1b[3~", scan::kDelete},
-    SequenceCase{"\x1b[5~", scan::kPageUp}, SequenceCase{"\x1b[6~", scan::kPageDown}));
+    SequenceCase{"\x1b[1~", 0x47}, SequenceCase{"\x1b[7~", 0x47},
+    SequenceCase{"\x1b[4~", 0x4F}, SequenceCase{"\x1b[8~", 0x4F},
+    SequenceCase{"\x1b[2~", 0x52}, SequenceCase{"\x1b[3~", 0x53},
+    SequenceCase{"\x1b[5~", 0x49}, SequenceCase{"\x1b[6~", 0x51}));
 
 INSTANTIATE_TEST_SUITE_P(CtrlKeys, KeySequence, ::testing::Values(
-    SequenceCase{"\x1b[1;5D", scan::kCtrlLeft},  SequenceCase{"\x1bOd", scan::kCtrlLeft},
-    SequenceCase{"\x1b[1;5C", scan::kCtrlRight}, SequenceCase{"\x1bOc", scan::kCtrlRight},
-    SequenceCase{"\x1b[1;5H", scan::kCtrlHome},  SequenceCase{"\x1b[7^", scan::kCtrlHome},
-    SequenceCase{"\x1b[1;5F", scan::kCtrlEnd},   SequenceCase{"\x1b[8^", scan::kCtrlEnd}));
+    SequenceCase{"\x1b[1;5D", 0x73}, SequenceCase{"\x1bOd", 0x73},
+    SequenceCase{"\x1b[1;5C", 0x74}, SequenceCase{"\x1bOc", 0x74},
+    SequenceCase{"\x1b[1;5H", 0x77}, SequenceCase{"\x1b[7^", 0x77},
+    SequenceCase{"\x1b[1;5F", 0x75}, SequenceCase{"\x1b[8^", 0x75}));
 
 INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeySequence, ::testing::Values(
     SequenceCase{"\x1bOP", 0x3b},   SequenceCase{"\x1bOQ", 0x3c},   SequenceCase{"\x1bOR", 0x3d},

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/terminal/kitty_chunks.h"
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "model/graphics_page.h"
@@ -875,6 +876,35 @@ TEST(KittyProtocol, ImagesNoLongerShownAreDeleted) {
     EXPECT_TRUE(terminal.live.empty());
     terminal.feed(protocol->draw(rulesPage(), {1, 1, 1, 1}, {8, 16}));
     EXPECT_EQ(terminal.live.size(), 1U) << "drawing goes on after an erase";
+}
+
+// Chunks of at most 4096 payload characters, at the exact multiples too:
+// the last says m=0 and none is empty.
+TEST(KittyProtocol, ChunksEndWithMZeroAndNoneIsEmpty) {
+    struct Case {
+        std::size_t payload;
+        std::vector<std::size_t> chunks;
+    };
+    const Case cases[] = {
+        {4095, {4095}},       {4096, {4096}},          {4097, {4096, 1}},
+        {8192, {4096, 4096}}, {8193, {4096, 4096, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.payload) + " characters");
+        const std::string payload(c.payload, 'A');
+        const std::vector<KittyCommand> commands =
+            kittyCommands(chunkedCommands(payload, "a=T,i=7"));
+        ASSERT_EQ(commands.size(), c.chunks.size());
+        std::string joined;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_EQ(commands[i].payload.size(), c.chunks[i]);
+            EXPECT_EQ(commands[i].keys.at("m"), i + 1 < commands.size() ? "1" : "0");
+            EXPECT_EQ(commands[i].keys.count("a"), i == 0 ? 1U : 0U)
+                << "the keys in the first only";
+            joined += commands[i].payload;
+        }
+        EXPECT_EQ(joined, payload);
+    }
 }
 
 TEST(KittyProtocol, LargeImagesAreSentInSeveralChunks) {

@@ -181,6 +181,64 @@ TEST(SymbolRenderer, AOnePixelGapThroughALitAreaShows) {
     }
 }
 
+// The 8 x 8 ordered-dither matrix: a cell of ink k / 8 lights the pixels
+// whose value is below 8 k, spread with no two alike in a row.
+constexpr int kBayer[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
+};
+
+void drawHalftoneCell(ScreenModel& screen, int row, int column, int eighths) {
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (kBayer[y][x] < eighths * 8) {
+                screen.page.setPixel((column - 1) * 8 + x, (row - 1) * 8 + y);
+            }
+        }
+    }
+}
+
+// Halftones become shades in the order of their ink, each the shade nearest
+// its share of 0, 16, 32, 48 or 64 pixels; halfway (8, 24, 40, 56) the one
+// that is a texture, the darker of two textures.
+TEST(SymbolRenderer, HalftonesBecomeShadesInTheOrderOfTheirInk) {
+    const char32_t expected[9] = {U' ', U'░', U'░', U'▒', U'▒', U'▓', U'▓', U'▓', U'█'};
+    ScreenModel screen = graphicsScreen();
+    // Each level over three rows and three columns, so that every cell
+    // looked at stands inside its halftone.
+    for (int eighths = 0; eighths <= 8; ++eighths) {
+        for (int row = 9; row <= 11; ++row) {
+            for (int column = 2 + eighths * 4; column <= 4 + eighths * 4; ++column) {
+                drawHalftoneCell(screen, row, column, eighths);
+            }
+        }
+    }
+    const TerminalGrid grid = render(screen);
+    for (int eighths = 0; eighths <= 8; ++eighths) {
+        EXPECT_EQ(grid.at(10, 3 + eighths * 4).character, expected[eighths])
+            << eighths << " eighths of ink";
+    }
+}
+
+TEST(SymbolRenderer, APieceOfAPictureThatLooksLikeALetterStaysAPicture) {
+    ScreenModel screen = graphicsScreen();
+    for (int column = 10; column <= 14; ++column) {
+        drawHalftoneCell(screen, 5, column, 3);
+    }
+    // The pixels of an "A" amid the halftone, where no text was printed.
+    for (int line = 0; line < 8; ++line) {
+        screen.page.row(4 * 8 + line)[11] = 0;
+    }
+    drawGlyphPixels(screen, 5, 12, 'A');
+    EXPECT_NE(render(screen).at(5, 12).character, U'A');
+    // Among blanks it is text.
+    ScreenModel text = graphicsScreen();
+    drawGlyphPixels(text, 5, 12, 'A');
+    EXPECT_EQ(render(text).at(5, 12).character, U'A');
+}
+
 TEST(SymbolRenderer, AsciiCharsetGivesAsciiOnly) {
     ScreenModel screen = graphicsScreen();
     drawGlyphPixels(screen, 2, 2, 'A');

@@ -74,9 +74,16 @@ std::uint8_t shadeFor(const Glyph& pixels) {
     for (const std::uint8_t line : pixels) {
         ink += std::popcount(line);
     }
+    // Halfway between two shades a texture stays a texture (neither blank
+    // nor full), and between two textures the darker wins.
+    const auto isTexture = [](const Shade& shade) {
+        return &shade != &kShades.front() && &shade != &kShades.back();
+    };
     const Shade* nearest = kShades.data();
     for (const Shade& shade : kShades) {
-        if (std::abs(shade.ink - ink) < std::abs(nearest->ink - ink)) {
+        const int distance = std::abs(shade.ink - ink);
+        const int best = std::abs(nearest->ink - ink);
+        if (distance < best || (distance == best && isTexture(shade))) {
             nearest = &shade;
         }
     }

@@ -17,7 +17,8 @@ std::optional<std::uint8_t> codeWithGlyph(const Glyph& pixels, std::uint8_t hint
 Glyph cellGlyph(const GraphicsPage& page, int row, int column);
 
 // The code page 437 shade whose share of ink is nearest the cell's: blank,
-// light, medium, dark or full.
+// light, medium, dark or full (of two as near, the one that is a texture,
+// the darker of two textures).
 std::uint8_t shadeFor(const Glyph& pixels);
 // The share of ink of each shade, in pixels of 64.
 int inkOfShade(std::uint8_t code);

@@ -2,10 +2,12 @@
 
 #include <chafa.h>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "host/terminal/glyph_lookup.h"
+#include "host/terminal/symbol_coverage.h"
 #include "host/terminal/text_renderer.h"
 #include "host/terminal/thin_lines.h"
 
@@ -19,12 +21,48 @@ constexpr std::uint32_t kWhite = 0xffffff;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kCell = ScreenModel::kCellSize;
 
-Glyph cellPixels(const GraphicsPage& page, int row, int column) {
-    Glyph pixels{};
-    for (int line = 0; line < kCell; ++line) {
-        pixels[static_cast<std::size_t>(line)] = page.row((row - 1) * kCell + line)[column - 1];
+// A block symbol that misses this many of a texture's pixels (a halftone)
+// or more cannot show it; the shade nearest its ink does. A shape that
+// misses more than kMissedShape of any cell is no better than the shade.
+constexpr int kMissedTexture = 8;
+constexpr int kMissedShape = 24;
+// Changes between neighbouring pixels, across and down, from which a cell
+// is a texture rather than a shape or a line.
+constexpr int kTextureChanges = 24;
+
+int changes(const Glyph& pixels) {
+    int count = 0;
+    for (std::size_t line = 0; line < pixels.size(); ++line) {
+        const unsigned row = pixels[line];
+        count += std::popcount((row ^ (row >> 1)) & 0x7FU);
+        if (line + 1 < pixels.size()) {
+            count += std::popcount(row ^ pixels[line + 1]);
+        }
     }
-    return pixels;
+    return count;
+}
+
+int missedPixels(const Glyph& pixels, const Glyph& symbol) {
+    int missed = 0;
+    for (std::size_t line = 0; line < pixels.size(); ++line) {
+        missed += std::popcount(static_cast<unsigned>(pixels[line] ^ symbol[line]));
+    }
+    return missed;
+}
+
+// A glyph of the font among text: the character the grid holds there, or
+// next to a blank or another glyph.
+bool standsAmongText(const ScreenModel& screen, int row, int column, std::uint8_t code) {
+    if (screen.cell(row, column) == code) {
+        return true;
+    }
+    for (const int neighbour : {column - 1, column + 1}) {
+        if (neighbour >= 1 && neighbour <= ScreenModel::kColumns &&
+            codeWithGlyph(cellGlyph(screen.page, row, neighbour), screen.cell(row, neighbour))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Block elements, which common fonts have; ASCII where the charset has no
@@ -73,6 +111,22 @@ SymbolRenderer::SymbolRenderer(Charset charset)
 
 SymbolRenderer::~SymbolRenderer() = default;
 
+// A texture (a halftone) that the chosen block misses shows as its shade;
+// else lines first, then the shape the chosen symbol draws, unless it
+// misses too much of the cell.
+char32_t SymbolRenderer::symbolFor(const Glyph& pixels, char32_t chosen) const {
+    const std::optional<Glyph> shape = symbolPixels(chosen);
+    const int missed = shape ? missedPixels(pixels, *shape) : 0;
+    const char32_t shade = shownCharacter(shadeFor(pixels), charset_);
+    if (shape && changes(pixels) >= kTextureChanges && missed >= kMissedTexture) {
+        return shade;
+    }
+    if (const std::optional<char32_t> line = keepThinLines(pixels, chosen, charset_)) {
+        return *line;
+    }
+    return missed > kMissedShape ? shade : chosen;
+}
+
 void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGrid& grid) {
     struct SymbolCell {
         int row;
@@ -82,10 +136,10 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
     std::vector<SymbolCell> symbolCells;
     for (int row = rect.firstRow; row <= rect.lastRow; ++row) {
         for (int column = rect.firstColumn; column <= rect.lastColumn; ++column) {
-            const Glyph pixels = cellPixels(screen.page, row, column);
+            const Glyph pixels = cellGlyph(screen.page, row, column);
             const std::optional<std::uint8_t> code =
                 codeWithGlyph(pixels, screen.cell(row, column));
-            if (!code) {
+            if (!code || !standsAmongText(screen, row, column, *code)) {
                 symbolCells.push_back({row, column, pixels});
                 continue;
             }
@@ -120,8 +174,7 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
     for (const SymbolCell& cell : symbolCells) {
         const char32_t chosen = chafa_canvas_get_char_at(canvas, cell.column - rect.firstColumn,
                                                          cell.row - rect.firstRow);
-        grid.at(cell.row, cell.column) = {
-            keepThinLines(cell.pixels, chosen, charset_).value_or(chosen), CellStyle::Graphics};
+        grid.at(cell.row, cell.column) = {symbolFor(cell.pixels, chosen), CellStyle::Graphics};
     }
     chafa_canvas_unref(canvas);
 }

@@ -5,13 +5,17 @@
 #include "host/terminal/locale_charset.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/terminal_grid.h"
+#include "model/font8x8.h"
 
 namespace vyne::host {
 
 // Shows the graphics page in a terminal without pixel graphics: each cell
-// whose pixels are exactly a character of Vyne's font as that character, so
-// that text on the page stays legible, and the rest as Unicode block
-// symbols (ASCII art where the charset has no blocks).
+// whose pixels are exactly a character of Vyne's font as that character
+// where it stands among text (so that text on the page stays legible, and a
+// piece of a picture that happens to look like a letter stays a picture),
+// the shapes and lines of the rest as Unicode block symbols (ASCII art where
+// the charset has no blocks), and textures that no block draws (halftones)
+// as the shade nearest their share of ink.
 class SymbolRenderer {
 public:
     explicit SymbolRenderer(Charset charset);
@@ -24,6 +28,8 @@ public:
 
 private:
     struct Chafa;
+
+    char32_t symbolFor(const Glyph& pixels, char32_t chosen) const;
 
     Charset charset_;
     std::unique_ptr<Chafa> chafa_;

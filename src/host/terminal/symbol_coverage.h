@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "model/font8x8.h"
+
+namespace vyne::host {
+
+// The pixels a block symbol covers in a cell of 8 x 8: the blank, the full
+// block, the halves, the eighths and the quadrants; none for other symbols.
+std::optional<Glyph> symbolPixels(char32_t symbol);
+
+// How many of a cell's 64 pixels a symbol covers: the block symbols by
+// their pixels, the three shades by their share (a quarter, a half, three
+// quarters), a braille pattern an eighth a dot; none for other symbols.
+std::optional<int> coveredPixels(char32_t symbol);
+
+}  // namespace vyne::host
