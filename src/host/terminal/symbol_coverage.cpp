@@ -17,7 +17,7 @@ constexpr std::uint8_t kRightHalf = 0x0F;
 constexpr char32_t kBlank = U' ';
 constexpr char32_t kFullBlock = U'\u2588';
 constexpr char32_t kUpperHalf = U'\u2580';
-constexpr char32_t kLowerEighth = U'\u2581';    // to U+2587, seven eighths
+constexpr char32_t kLowerEighth = U'\u2581';       // to U+2587, seven eighths
 constexpr char32_t kLeftSevenEighths = U'\u2589';  // to U+258F, one eighth
 constexpr char32_t kRightHalfBlock = U'\u2590';
 constexpr char32_t kUpperEighth = U'\u2594';
@@ -55,6 +55,24 @@ Glyph quadrants(int lit) {
 }
 
 }  // namespace
+
+const std::array<char32_t, 30>& blockSymbols() {
+    static const std::array<char32_t, 30> symbols = [] {
+        std::array<char32_t, 30> list{};
+        std::size_t at = 0;
+        list[at++] = kBlank;
+        for (char32_t symbol = kUpperHalf; symbol <= kRightHalfBlock; ++symbol) {
+            list[at++] = symbol;
+        }
+        list[at++] = kUpperEighth;
+        list[at++] = kRightEighth;
+        for (char32_t symbol = kFirstQuadrant; symbol <= kLastQuadrant; ++symbol) {
+            list[at++] = symbol;
+        }
+        return list;
+    }();
+    return symbols;
+}
 
 std::optional<Glyph> symbolPixels(char32_t symbol) {
     if (symbol == kBlank) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "model/font8x8.h"
@@ -9,6 +10,9 @@ namespace vyne::host {
 // The pixels a block symbol covers in a cell of 8 x 8: the blank, the full
 // block, the halves, the eighths and the quadrants; none for other symbols.
 std::optional<Glyph> symbolPixels(char32_t symbol);
+
+// Every symbol symbolPixels knows.
+const std::array<char32_t, 30>& blockSymbols();
 
 // How many of a cell's 64 pixels a symbol covers: the block symbols by
 // their pixels, the three shades by their share (a quarter, a half, three

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "host/terminal/glyph_lookup.h"
@@ -22,13 +24,38 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kCell = ScreenModel::kCellSize;
 
 // A block symbol that misses this many of a texture's pixels (a halftone)
-// or more cannot show it; the shade nearest its ink does. A shape that
-// misses more than kMissedShape of any cell is no better than the shade.
+// or more cannot show it; the shade nearest its ink does.
 constexpr int kMissedTexture = 8;
-constexpr int kMissedShape = 24;
+// How much a pixel of ink too many or too few weighs against a pixel of the
+// shape missed, when a block is chosen.
+constexpr int kInkWeight = 3;
 // Changes between neighbouring pixels, across and down, from which a cell
 // is a texture rather than a shape or a line.
 constexpr int kTextureChanges = 24;
+
+constexpr char32_t kSolidBlock = U'\u2588';
+constexpr int kLinePiece = 4;
+
+// Whether a run of kLinePiece pixels goes across a row and another down a
+// column: two lines crossing.
+bool crossesLines(const Glyph& pixels) {
+    constexpr unsigned kRun = (1U << kLinePiece) - 1;
+    bool across = false;
+    for (const std::uint8_t line : pixels) {
+        for (int shift = 0; shift + kLinePiece <= kGlyphSize; ++shift) {
+            across = across || ((line >> shift) & kRun) == kRun;
+        }
+    }
+    bool down = false;
+    for (int column = 0; column < kGlyphSize; ++column) {
+        int run = 0;
+        for (const std::uint8_t line : pixels) {
+            run = (line & (0x80U >> column)) != 0 ? run + 1 : 0;
+            down = down || run >= kLinePiece;
+        }
+    }
+    return across && down;
+}
 
 int changes(const Glyph& pixels) {
     int count = 0;
@@ -111,20 +138,40 @@ SymbolRenderer::SymbolRenderer(Charset charset)
 
 SymbolRenderer::~SymbolRenderer() = default;
 
-// A texture (a halftone) that the chosen block misses shows as its shade;
-// else lines first, then the shape the chosen symbol draws, unless it
-// misses too much of the cell.
+// In Unicode: a texture (a halftone) that no block draws shows as its
+// shade; any other cell as the block that best keeps both its ink and its
+// shape (a thin line, then, as the eighth bar nearest it), unless that
+// block loses a line the cell holds. In ASCII, the character chosen for the
+// shape, thin lines kept.
 char32_t SymbolRenderer::symbolFor(const Glyph& pixels, char32_t chosen) const {
-    const std::optional<Glyph> shape = symbolPixels(chosen);
-    const int missed = shape ? missedPixels(pixels, *shape) : 0;
-    const char32_t shade = shownCharacter(shadeFor(pixels), charset_);
-    if (shape && changes(pixels) >= kTextureChanges && missed >= kMissedTexture) {
-        return shade;
+    if (charset_ != Charset::Utf8) {
+        return keepThinLines(pixels, chosen, charset_).value_or(chosen);
     }
-    if (const std::optional<char32_t> line = keepThinLines(pixels, chosen, charset_)) {
-        return *line;
+    int ink = 0;
+    for (const std::uint8_t line : pixels) {
+        ink += std::popcount(static_cast<unsigned>(line));
     }
-    return missed > kMissedShape ? shade : chosen;
+    char32_t best = U' ';
+    int bestCost = std::numeric_limits<int>::max();
+    int bestMissed = 0;
+    for (const char32_t symbol : blockSymbols()) {
+        const int missed = missedPixels(pixels, *symbolPixels(symbol));
+        const int cost = kInkWeight * std::abs(ink - *coveredPixels(symbol)) + missed;
+        if (cost < bestCost) {
+            best = symbol;
+            bestCost = cost;
+            bestMissed = missed;
+        }
+    }
+    if (changes(pixels) >= kTextureChanges && bestMissed >= kMissedTexture) {
+        return shownCharacter(shadeFor(pixels), charset_);
+    }
+    // The block is kept unless it drops a line of a blank or full cell's
+    // opposite, or shows one of two crossing lines alone.
+    if (best != U' ' && best != kSolidBlock && !crossesLines(pixels)) {
+        return best;
+    }
+    return keepThinLines(pixels, best, charset_).value_or(best);
 }
 
 void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGrid& grid) {
