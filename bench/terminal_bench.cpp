@@ -137,6 +137,14 @@ int main() {
         report(std::string(target.name) + ": one character typed on the graphics screen, bytes",
                static_cast<double>(shown.typedCharacter), 2048, "<=");
     }
+    // Cells narrower than the page's: the page reduced in grey levels.
+    const CellPixels small{6, 13};
+    auto greys = vyne::host::makeSixelProtocol();
+    const std::string greyPage = greys->draw(page, whole, small);
+    report("sixel: full graphics page at 6 x 13 cells (greys), KB",
+           static_cast<double>(greyPage.size()) / 1024.0, 0, "(reference)");
+    report("sixel: encoding a full page at 6 x 13 cells (greys), ms",
+           bestMilliseconds([&] { greys->draw(page, whole, small); }), 0, "(reference)");
     const Presented text = presentThroughDisplay(nullptr, vyne::ScreenMode::Text);
     report("text screen: one character typed, bytes", static_cast<double>(text.typedCharacter), 64,
            "<=");

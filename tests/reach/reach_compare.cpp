@@ -1,6 +1,6 @@
 // Judges screenshots of the viewer in a real terminal emulator.
 //
-//   reach_compare page SHOT.ppm PAGE.pbm CELLxCELL [X,Y]
+//   reach_compare page SHOT.ppm PAGE.pbm CELLxCELL [X,Y [LIMITxLIMIT]]
 //       The page area (text rows 1 to 24) of the screenshot against one page
 //       of `vyne-render --pages`, scaled the way the viewer scales it: along
 //       an axis whose cells are 8 pixels or more, terminal pixel p shows
@@ -8,6 +8,9 @@
 //       along an axis whose cells are smaller, it shows the share of ink of
 //       the page pixels it covers (a grey, compared within kGreyTolerance).
 //       Without X,Y the place of the page in the screenshot is searched for.
+//       With a largest image size (xterm's maxGraphicSize) that the page at
+//       these cells would pass, the cells are shrunk in proportion until it
+//       fits, to whole pixels.
 //   reach_compare symbols SHOT.ppm PAGE.pbm CELLxCELL [X,Y]
 //       The same page drawn as characters: each cell's share of light
 //       against the page cell's share of ink, as a mean error over the cells.
@@ -485,6 +488,22 @@ int findOrigin(const Gray& shot) {
 
 }  // namespace
 
+// The cells of a page that must fit in limit: in proportion to the
+// terminal's, the page's larger overshoot decides.
+Cell fittedCell(Cell cell, const std::string& limitText) {
+    const Cell limit = parseCell(limitText);
+    const long pageWidth = static_cast<long>(cell.width) * kColumns;
+    const long pageHeight = static_cast<long>(cell.height) * kScreenRows;
+    if (pageWidth <= limit.width && pageHeight <= limit.height) {
+        return cell;
+    }
+    const bool widthLimits = limit.width * pageHeight <= limit.height * pageWidth;
+    const long over = widthLimits ? limit.width : limit.height;
+    const long under = widthLimits ? pageWidth : pageHeight;
+    return Cell{static_cast<int>(cell.width * over / under),
+                static_cast<int>(cell.height * over / under)};
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto place = [&](std::size_t index) {
@@ -493,7 +512,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && (args[0] == "page" || args[0] == "symbols")) {
         const Gray shot = readPpm(args[1]);
         const Page page = readPbm(args[2]);
-        const Cell cell = parseCell(args[3]);
+        const Cell cell = args.size() > 5 ? fittedCell(parseCell(args[3]), args[5]) : parseCell(args[3]);
         return args[0] == "page" ? comparePage(shot, page, cell, place(4))
                                  : compareSymbols(shot, page, cell, place(4));
     }

@@ -281,6 +281,31 @@ TEST_F(CharacterDisplay, CursorStandsAtTheCursorCellOnlyWhenVisible) {
     EXPECT_EQ(out, "\x1b[?25l");
 }
 
+// The longest notice that fits says the size needed and how to leave.
+TEST(TooSmallNotice, TheLongestThatFitsTellsTheSizeAndHowToQuit) {
+    struct Case {
+        int columns;
+        std::string_view notice;
+    };
+    const Case cases[] = {
+        {90,
+         "Please enlarge the terminal to at least 80 x 25 characters, or press Ctrl-C to quit."},
+        {80, "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit."},
+        {40, "Enlarge to 80 x 25 or Ctrl-C quits"},
+        {20, "80 x 25"},
+        {5, "80 x "},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        TerminalDisplay display{[&out](std::string_view bytes) { out += bytes; }, Charset::Utf8,
+                                makeSymbolsRenderer(Charset::Utf8), CellPixels{},
+                                WindowSize{24, c.columns, 0, 0}};
+        display.present(ScreenModel{});
+        EXPECT_TRUE(out.ends_with(std::string("\x1b[1;1H") + std::string(c.notice)))
+            << c.columns << " columns: " << ::testing::PrintToString(out);
+    }
+}
+
 TEST_F(CharacterDisplay, ATooSmallTerminalGetsANoticeThenEverythingOnceLargeEnough) {
     ScreenModel screen;
     screen.cell(7, 34) = 'V';

@@ -14,8 +14,7 @@ namespace vyne::host {
 
 namespace {
 
-constexpr std::string_view kFileStart = "\x1b]1337;File=inline=1;size=";
-constexpr std::string_view kFileEnd = "\a";
+constexpr std::string_view kFileStart = "1337;File=inline=1;size=";
 
 class ItermProtocol : public PixelProtocol {
 public:
@@ -27,16 +26,14 @@ public:
         if (png.empty()) {
             return {};
         }
-        std::string out = moveTo(drawing.rect().firstRow, drawing.rect().firstColumn);
-        out += kFileStart;
-        out += std::to_string(png.size());
+        std::string file(kFileStart);
+        file += std::to_string(png.size());
         // A bare number counts cells.
-        out += ";width=" + std::to_string(drawing.columns());
-        out += ";height=" + std::to_string(drawing.rows());
-        out += ";preserveAspectRatio=0;doNotMoveCursor=1:";
-        out += base64(png);
-        out += kFileEnd;
-        return out;
+        file += ";width=" + std::to_string(drawing.columns());
+        file += ";height=" + std::to_string(drawing.rows());
+        file += ";preserveAspectRatio=0;doNotMoveCursor=1:";
+        file += base64(png);
+        return moveTo(drawing.rect().firstRow, drawing.rect().firstColumn) + osc(file);
     }
 };
 

@@ -11,16 +11,6 @@
 
 namespace vyne::host {
 
-namespace {
-
-// A one-pixel query image that the terminal checks and never shows.
-constexpr std::string_view kKittyGraphicsQuery{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"};
-// The largest sixel image the terminal draws (xterm cuts larger ones off).
-constexpr std::string_view kSixelGeometryQuery{"\x1b[?2;1;0S"};
-constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
-
-}  // namespace
-
 ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& environment,
                           KeyDecoder& decoder, std::chrono::milliseconds timeLimit) {
     ProbeResult result;

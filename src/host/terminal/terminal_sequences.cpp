@@ -15,6 +15,7 @@ constexpr char kWindowOperationFinal = 't';
 constexpr int kResizeInCharacters = 8;
 constexpr char kDcsIntroducer = 'P';
 constexpr char kApcIntroducer = '_';
+constexpr char kOscIntroducer = ']';
 constexpr char kEscape = '\x1b';
 
 void appendParameters(std::string& out, std::initializer_list<int> parameters) {
@@ -44,6 +45,14 @@ std::string apc(std::string_view body) {
     out.reserve(body.size() + 4);
     out += body;
     out += kStringTerminator;
+    return out;
+}
+
+std::string osc(std::string_view body) {
+    std::string out{kEscape, kOscIntroducer};
+    out.reserve(body.size() + 3);
+    out += body;
+    out += kBell;
     return out;
 }
 

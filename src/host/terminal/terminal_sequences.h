@@ -27,6 +27,12 @@ inline constexpr char kWindowReportFinal = 't';
 inline constexpr std::string_view kGraphicsAnswerIntroducer{"\x1b_G"};
 // Asks the terminal for its cell size in pixels.
 inline constexpr std::string_view kCellSizeQuery{"\x1b[16t"};
+// The start-up queries: a one-pixel kitty image that the terminal checks
+// and never shows, the largest sixel image (xterm cuts larger ones off), and
+// the device attributes, which every terminal answers, last.
+inline constexpr std::string_view kKittyGraphicsQuery{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"};
+inline constexpr std::string_view kSixelGeometryQuery{"\x1b[?2;1;0S"};
+inline constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
 // Ends a device control string or an application program command.
 inline constexpr std::string_view kStringTerminator{"\x1b\\"};
 // Alt with a key sent as Esc and the key (not as an eight-bit character),
@@ -39,6 +45,8 @@ inline constexpr std::string_view kMetaSendsEscapeRestore{"\x1b[?1036r"};
 std::string csi(std::initializer_list<int> parameters, char final, char marker = '\0');
 // An application program command: Esc _, the body, ST.
 std::string apc(std::string_view body);
+// An operating system command: Esc ], the body, BEL.
+std::string osc(std::string_view body);
 // A device control string: Esc P, the parameters joined by ';', the final
 // byte, the data, ST.
 std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data);
