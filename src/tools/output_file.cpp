@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <vector>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "tools/tool_failure.h"
 
@@ -12,15 +13,51 @@ namespace vyne::tools {
 
 namespace {
 
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kModeBits = 07777;
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+constexpr std::size_t kCopyBytes = 1 << 16;
 
 // The mode that an ordinary new file would get under the current umask;
-// mkstemp alone would make it private to the owner.
+// the temporary file alone would be private to the owner.
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return kNewFileMode & ~mask;
+}
+
+// The name that a chain of symbolic links at name leads to, the last link
+// may lead nowhere yet; name itself when it is no link.
+std::string linkTarget(const std::string& name) {
+    std::string path = name;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::array<char, 4096> text{};
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (length < 0) {
+            return path;
+        }
+        std::string next(text.data(), static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos) {
+            next = path.substr(0, slash + 1) + next;
+        }
+        path = next;
+    }
+    return path;
+}
+
+// The mode of the file the output replaces, or that of a new file.
+mode_t modeFor(const std::string& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return status.st_mode & kModeBits;
+    }
+    return newFileMode();
 }
 
 }  // namespace
@@ -32,22 +69,18 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
         return;
     }
     displayName_ = name_;
-    std::vector<char> pattern(name_.begin(), name_.end());
-    pattern.insert(pattern.end(), kTemporarySuffix.begin(), kTemporarySuffix.end());
-    pattern.push_back('\0');
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) {
+    target_ = linkTarget(name_);
+    temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
+    if (temporary_->descriptor() < 0) {
+        throw ToolFailure(displayName_,
+                          std::string("cannot create: ") + std::strerror(temporary_->error()));
+    }
+    ::fchmod(temporary_->descriptor(), modeFor(target_));
+    stream_ = ::fdopen(temporary_->descriptor(), "w+b");
+    if (stream_ == nullptr) {
         throw ToolFailure(displayName_, "cannot create: " + systemReason());
     }
-    temporaryName_ = pattern.data();
-    ::fchmod(descriptor, newFileMode());
-    stream_ = ::fdopen(descriptor, "wb");
-    if (stream_ == nullptr) {
-        const std::string reason = systemReason();
-        ::close(descriptor);
-        ::unlink(temporaryName_.c_str());
-        throw ToolFailure(displayName_, "cannot create: " + reason);
-    }
+    temporary_->releaseDescriptor();
     useLargeBuffer();
 }
 
@@ -66,7 +99,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::discard() {
-    if (toStandardOutput()) {
+    if (toStandardOutput() && !gathered_) {
         std::fflush(stream_);
         return;
     }
@@ -74,7 +107,19 @@ void OutputFile::discard() {
         std::fclose(stream_);
         stream_ = nullptr;
     }
-    ::unlink(temporaryName_.c_str());
+    // The temporary file goes with temporary_.
+}
+
+std::FILE* OutputFile::seekableStream() {
+    if (toStandardOutput() && !gathered_) {
+        std::fflush(stdout);
+        stream_ = std::tmpfile();
+        if (stream_ == nullptr) {
+            throw ToolFailure(displayName_, "cannot create a temporary file: " + systemReason());
+        }
+        gathered_ = true;
+    }
+    return stream_;
 }
 
 void OutputFile::write(const void* bytes, std::size_t count) {
@@ -93,8 +138,33 @@ void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
     }
 }
 
+void OutputFile::copyGatheredOutput() {
+    std::FILE* const gathered = stream_;
+    stream_ = stdout;
+    if (std::fseek(gathered, 0, SEEK_SET) != 0) {
+        std::fclose(gathered);
+        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    }
+    gathered_ = false;
+    std::array<char, kCopyBytes> bytes{};
+    for (;;) {
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), gathered);
+        if (got == 0) {
+            break;
+        }
+        if (std::fwrite(bytes.data(), 1, got, stdout) != got) {
+            std::fclose(gathered);
+            throw ToolFailure(displayName_, "write failed: " + systemReason());
+        }
+    }
+    std::fclose(gathered);
+}
+
 // On a failure the temporary file is left for the destructor to remove.
 void OutputFile::commit() {
+    if (gathered_) {
+        copyGatheredOutput();
+    }
     const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
     const std::string flushReason = flushed ? std::string() : systemReason();
     if (toStandardOutput()) {
@@ -112,8 +182,8 @@ void OutputFile::commit() {
     if (!flushed) {
         throw ToolFailure(displayName_, "write failed: " + flushReason);
     }
-    if (::rename(temporaryName_.c_str(), name_.c_str()) != 0) {
-        throw ToolFailure(displayName_, "cannot create: " + systemReason());
+    if (const int error = temporary_->renameTo(target_); error != 0) {
+        throw ToolFailure(displayName_, std::string("cannot create: ") + std::strerror(error));
     }
     committed_ = true;
 }
