@@ -192,7 +192,7 @@ void Console::beep() { display_.beep(); }
 
 Key Console::pollKey() {
     if (keyboard_.takeBreak()) {
-        return textOf(kCtrlC);
+        return Key::character(kCtrlC);
     }
     return keyboard_.poll();
 }
@@ -201,10 +201,10 @@ Key Console::waitForKey() {
     present();
     for (;;) {
         if (keyboard_.takeBreak()) {
-            return textOf(kCtrlC);
+            return Key::character(kCtrlC);
         }
-        Key key = keyboard_.wait();
-        if (!key.empty()) {
+        const Key key = keyboard_.wait();
+        if (!key.none()) {
             return key;
         }
     }

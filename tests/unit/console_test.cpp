@@ -547,8 +547,8 @@ TEST_F(ConsoleTest, PollKeyGivesOrdinaryKeysAsOneCharacterAndExtendedKeysAsTwo) 
         .press(textOf(kEscape))
         .type("\r\b a")
         .press(extendedKey(scan::kF1));
-    const std::vector<Key> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
-                                    std::string{'\0', '\x3b'}, ""};
+    const std::vector<KeyText> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
+                                        std::string{'\0', '\x3b'}, ""};
     for (const Key& key : expected) {
         EXPECT_EQ(console().pollKey(), key);
     }

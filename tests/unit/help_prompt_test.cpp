@@ -19,7 +19,7 @@ const std::string kEarlierText = "left from before";
 
 struct KeyCase {
     std::string name;
-    Key key;  // empty: the break key
+    KeyText key;  // empty: the break key
     HelpOutcome outcome;
     ScreenMode mode = ScreenMode::Text;
 };

@@ -35,10 +35,10 @@ TEST_F(ScreenPauseTest, ShowsTheScreenNumberOnTheBottomRow) {
 }
 
 TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
-    const Key keys[] = {
+    const KeyText keys[] = {
         "a",           textOf(kReturn), " ", extendedKey(scan::kLeft), extendedKey(scan::kF1),
         textOf(kCtrlC)};
-    for (const Key& key : keys) {
+    for (const KeyText& key : keys) {
         state.screenNumber = 7;
         state.columnCount = 5;
         harness.keys.press(key);
