@@ -43,7 +43,7 @@ std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
     return faxInputOver(openFaxFile(path), path);
 }
 
-std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name) {
     return std::make_unique<RecordReader>(std::move(source), [name](FailureCode code) {
         throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "host/byte_source.h"
 #include "host/host_file.h"
+#include "services/byte_source.h"
 #include "services/record_reader.h"
 
 namespace vyne::tools {
@@ -17,7 +17,7 @@ std::unique_ptr<RecordReader> openFaxInput(const std::string& path);
 std::unique_ptr<host::HostFile> openFaxFile(const std::string& path);
 
 // The reader over any source, a failed read throwing ToolFailure for name.
-std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name);
 
 }  // namespace vyne::tools

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/disk_fault.h"
+#include "services/disk_fault.h"
 #include "tools/fax_input.h"
 #include "tools/picture_signature.h"
 #include "tools/tool_failure.h"
@@ -27,7 +27,7 @@ bool isStream(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(
 
 // Reads a descriptor front to back; pread from a position when the
 // descriptor is shared.
-class DescriptorSource : public host::ByteSource {
+class DescriptorSource : public ByteSource {
 public:
     DescriptorSource(int descriptor, bool owned, std::uint64_t size, bool positional)
         : descriptor_(descriptor), owned_(owned), size_(size), positional_(positional) {}
@@ -49,7 +49,7 @@ public:
                 return static_cast<std::size_t>(got);
             }
             if (errno != EINTR) {
-                throw host::DiskFaultError(host::DiskFault::MediaError);
+                throw DiskFaultError(DiskFault::MediaError);
             }
         }
     }
@@ -65,9 +65,9 @@ private:
 
 // Passes the bytes on, and looks at the first of them once for the
 // signature of a picture format.
-class SignatureCheck : public host::ByteSource {
+class SignatureCheck : public ByteSource {
 public:
-    SignatureCheck(std::unique_ptr<host::ByteSource> source, std::string name, const Warn& warn)
+    SignatureCheck(std::unique_ptr<ByteSource> source, std::string name, const Warn& warn)
         : source_(std::move(source)), name_(std::move(name)), warn_(warn) {}
 
     std::size_t read(std::uint8_t* buffer, std::size_t size) override {
@@ -93,7 +93,7 @@ private:
         }
     }
 
-    std::unique_ptr<host::ByteSource> source_;
+    std::unique_ptr<ByteSource> source_;
     std::string name_;
     const Warn& warn_;
     std::array<std::uint8_t, kSignatureBytes> start_{};
@@ -135,7 +135,7 @@ FaxSource::~FaxSource() {
 }
 
 std::unique_ptr<RecordReader> FaxSource::open() {
-    std::unique_ptr<host::ByteSource> source;
+    std::unique_ptr<ByteSource> source;
     if (kept_ >= 0) {
         source = std::make_unique<DescriptorSource>(kept_, false, keptSize_, true);
     } else if (stream_ >= 0) {
@@ -176,7 +176,7 @@ void FaxSource::keep(ProgressLine& progress) {
         std::size_t got = 0;
         try {
             got = input.read(bytes.data(), bytes.size());
-        } catch (const host::DiskFaultError&) {
+        } catch (const DiskFaultError&) {
             throw ToolFailure(displayName_, "read failed: " + systemReason());
         }
         if (got == 0) {

@@ -42,7 +42,7 @@ private:
     Warn warn_;
     bool warned_ = false;
     // A regular file as opened to check it, for the first reader.
-    std::unique_ptr<host::ByteSource> first_;
+    std::unique_ptr<ByteSource> first_;
     // A stream's descriptor, then that of the file it is kept in.
     int stream_ = -1;
     bool ownsStream_ = false;
