@@ -73,7 +73,8 @@ TEST(StreamInput, PictureSignaturesAreWarnedAbout) {
              Case{"%PDF-1.4\n%", "PDF"},
              Case{"P4\n640 192\n", "Netpbm"},
              Case{"P6 1 1 255 ", "Netpbm"},
-             Case{std::string("BM\x36\0\0\0\0\0\0\0\x36\0", 12), "BMP"},
+             // A BMP of 17,698,870 bytes: the size, then the reserved zeros.
+             Case{std::string("BM\x36\x10\x0e\x01\0\0\0\0\x36\0", 12), "BMP"},
              Case{std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "WebP"},
              // Fax data that merely begin with the same letters.
              Case{"BMoooooooooooo", ""},
