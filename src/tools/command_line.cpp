@@ -67,6 +67,7 @@ CommandLine CommandLine::split(int argc, const char* const* argv,
 
     // getopt_long reorders the words it is given: it works on a copy.
     std::vector<char*> words;
+    words.reserve(static_cast<std::size_t>(argc) + 1);
     for (int at = 0; at < argc; ++at) {
         words.push_back(const_cast<char*>(argv[at]));
     }

@@ -44,7 +44,7 @@ std::string linkTarget(const std::string& name) {
         std::string next(text.data(), static_cast<std::size_t>(length));
         const std::size_t slash = path.rfind('/');
         if (next.front() != '/' && slash != std::string::npos) {
-            next = path.substr(0, slash + 1) + next;
+            next.insert(0, path, 0, slash + 1);
         }
         path = next;
     }

@@ -88,8 +88,9 @@ void checkBatch(const RenderOptions& options) {
         }
         const auto [at, added] = inputOf.emplace(base, input);
         if (!added) {
-            throw UsageError("'" + at->second + "' and '" + input + "' would both be written as " +
-                             base);
+            std::string message = "'" + at->second + "' and '" + input;
+            message += "' would both be written as " + base;
+            throw UsageError(message);
         }
     }
 }
