@@ -88,8 +88,9 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
 // system calls few.
 void OutputFile::useLargeBuffer() {
     constexpr std::size_t kBufferBytes = 1 << 20;
-    buffer_.resize(kBufferBytes);
-    std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
+    // Left unset: only the part that is written to is ever touched.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 OutputFile::~OutputFile() {

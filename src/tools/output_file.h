@@ -57,7 +57,7 @@ private:
     std::unique_ptr<interrupt_cleanup::TemporaryFile> temporary_;
     std::FILE* stream_ = nullptr;
     bool gathered_ = false;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     bool committed_ = false;
 };
 
