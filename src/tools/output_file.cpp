@@ -27,19 +27,28 @@ mode_t newFileMode() {
     return kNewFileMode & ~mask;
 }
 
-// The name that a chain of symbolic links at name leads to, the last link
-// may lead nowhere yet; name itself when it is no link.
-std::string linkTarget(const std::string& name) {
+// Where the output goes: the name, or the file that a chain of symbolic
+// links there leads to (the last link may lead nowhere yet); with the mode
+// of the regular file it replaces, or that of a new file.
+struct Target {
+    std::string path;
+    mode_t mode;
+};
+
+Target targetOf(const std::string& name) {
     std::string path = name;
     for (int hop = 0; hop < kMostLinks; ++hop) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return path;
+        if (::lstat(path.c_str(), &status) != 0) {
+            break;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return {path, S_ISREG(status.st_mode) ? status.st_mode & kModeBits : newFileMode()};
         }
         std::array<char, 4096> text{};
         const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
-        if (length < 0) {
-            return path;
+        if (length <= 0) {
+            break;
         }
         std::string next(text.data(), static_cast<std::size_t>(length));
         const std::size_t slash = path.rfind('/');
@@ -48,16 +57,7 @@ std::string linkTarget(const std::string& name) {
         }
         path = next;
     }
-    return path;
-}
-
-// The mode of the file the output replaces, or that of a new file.
-mode_t modeFor(const std::string& target) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        return status.st_mode & kModeBits;
-    }
-    return newFileMode();
+    return {path, newFileMode()};
 }
 
 }  // namespace
@@ -69,13 +69,14 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
         return;
     }
     displayName_ = name_;
-    target_ = linkTarget(name_);
+    const Target target = targetOf(name_);
+    target_ = target.path;
     temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
     if (temporary_->descriptor() < 0) {
         throw ToolFailure(displayName_,
                           std::string("cannot create: ") + std::strerror(temporary_->error()));
     }
-    ::fchmod(temporary_->descriptor(), modeFor(target_));
+    ::fchmod(temporary_->descriptor(), target.mode);
     stream_ = ::fdopen(temporary_->descriptor(), "w+b");
     if (stream_ == nullptr) {
         throw ToolFailure(displayName_, "cannot create: " + systemReason());

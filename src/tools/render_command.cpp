@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kCounted = "counted";
 constexpr std::string_view kWritten = "written";
-constexpr std::string_view kKept = "kept";
 
 // Whether the screens can go out as they come, without knowing their
 // number first: page files, PDF, and a PBM file whose header is filled in
@@ -65,7 +64,7 @@ void renderScreens(const RenderOptions& options, ProgressLine& progress, const W
     // the same decoder counts the screens, and the second one writes them
     // as they are done, so that no more than one screen is ever held. A
     // stream is kept in a temporary file for the two passes.
-    progress.startPass(kKept);
+    progress.startPass({});
     input.keep(progress);
     progress.startPass(kCounted);
     const std::uint64_t screens = [&] {

@@ -170,9 +170,9 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
 }
 
 RenderOptions batchJob(const RenderOptions& batch, const std::string& input) {
-    RenderOptions job = batch;
-    job.action = RenderAction::Render;
-    job.inputs.clear();
+    RenderOptions job;
+    job.format = batch.format;
+    job.imageFormat = batch.imageFormat;
     job.input = input;
     const std::filesystem::path directory(batch.outputDirectory);
     const std::string base = baseNameOf(input);
