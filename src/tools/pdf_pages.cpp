@@ -33,7 +33,9 @@ PdfPages::PdfPages(OutputFile& file) : file_(file) {
     // the CCITTFaxDecode filter in the image only when image compression
     // is on.
     if (HPDF_SetCompressionMode(document_, HPDF_COMP_IMAGE) != HPDF_OK) {
-        fail();
+        HPDF_Free(document_);
+        document_ = nullptr;
+        throw ToolFailure(file_.displayName(), "out of memory");
     }
 }
 

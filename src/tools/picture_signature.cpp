@@ -38,8 +38,8 @@ constexpr char kLastNetpbm = '7';
 
 bool holds(const std::uint8_t* bytes, std::size_t count, std::string_view part,
            std::size_t offset) {
-    return count >= offset + part.size() &&
-           std::memcmp(bytes + offset, part.data(), part.size()) == 0;
+    return part.empty() || (count >= offset + part.size() &&
+                            std::memcmp(bytes + offset, part.data(), part.size()) == 0);
 }
 
 }  // namespace

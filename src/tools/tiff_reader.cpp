@@ -55,35 +55,35 @@ TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page)
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, this);
-    tiff_ = openTiffOver(stream, name_, "r", options);
+    tiff_.reset(openTiffOver(stream, name_, "r", options));
     TIFFOpenOptionsFree(options);
-    if (tiff_ == nullptr) {
+    if (tiff_.get() == nullptr) {
         fail("damaged TIFF picture");
     }
-    if (page > 1 && TIFFSetDirectory(tiff_, static_cast<tdir_t>(page - 1)) == 0) {
+    if (page > 1 && TIFFSetDirectory(tiff_.get(), static_cast<tdir_t>(page - 1)) == 0) {
         fail("has no page " + std::to_string(page));
     }
     std::uint16_t bits = 0;
     std::uint16_t samples = 0;
     std::uint16_t photometric = 0;
-    TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &width_);
-    TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &height_);
-    TIFFGetFieldDefaulted(tiff_, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff_, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    const bool hasPhotometric = TIFFGetField(tiff_, TIFFTAG_PHOTOMETRIC, &photometric) != 0;
+    TIFFGetField(tiff_.get(), TIFFTAG_IMAGEWIDTH, &width_);
+    TIFFGetField(tiff_.get(), TIFFTAG_IMAGELENGTH, &height_);
+    TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const bool hasPhotometric = TIFFGetField(tiff_.get(), TIFFTAG_PHOTOMETRIC, &photometric) != 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tiff_, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_ORIENTATION, &orientation);
     bilevel_ = bits == 1 && samples == 1 && hasPhotometric &&
                (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK) &&
-               orientation == ORIENTATION_TOPLEFT && TIFFIsTiled(tiff_) == 0;
+               orientation == ORIENTATION_TOPLEFT && TIFFIsTiled(tiff_.get()) == 0;
     if (bilevel_) {
         inkIsZero_ = photometric == PHOTOMETRIC_MINISBLACK;
-        scanline_.resize(static_cast<std::size_t>(TIFFScanlineSize(tiff_)));
+        scanline_.resize(static_cast<std::size_t>(TIFFScanlineSize(tiff_.get())));
         return;
     }
     std::array<char, 1024> reason{};
-    if (TIFFRGBAImageOK(tiff_, reason.data()) == 0 ||
-        TIFFRGBAImageBegin(&image_, tiff_, 0, reason.data()) == 0) {
+    if (TIFFRGBAImageOK(tiff_.get(), reason.data()) == 0 ||
+        TIFFRGBAImageBegin(&image_, tiff_.get(), 0, reason.data()) == 0) {
         fail(std::string("unreadable TIFF picture: ") + reason.data());
     }
     imageBegun_ = true;
@@ -94,9 +94,6 @@ TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page)
 TiffReader::~TiffReader() {
     if (imageBegun_) {
         TIFFRGBAImageEnd(&image_);
-    }
-    if (tiff_ != nullptr) {
-        TIFFClose(tiff_);
     }
 }
 
@@ -118,7 +115,7 @@ void TiffReader::readRow(std::uint8_t* row, std::uint32_t columns) {
 }
 
 void TiffReader::readBilevelRow(std::uint8_t* row, std::uint32_t columns) {
-    if (TIFFReadScanline(tiff_, scanline_.data(), nextRow_, 0) < 0) {
+    if (TIFFReadScanline(tiff_.get(), scanline_.data(), nextRow_, 0) < 0) {
         fail("damaged TIFF picture data");
     }
     const std::size_t kept = bytesPerRow(columns);

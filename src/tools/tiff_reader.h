@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,14 @@ private:
     void readBilevelRow(std::uint8_t* row, std::uint32_t columns);
     void readColourRow(std::uint8_t* row, std::uint32_t columns);
 
+    // Closed even when the constructor fails.
+    struct Closer {
+        void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    };
+
     std::string name_;
     std::string error_;
-    TIFF* tiff_ = nullptr;
+    std::unique_ptr<TIFF, Closer> tiff_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t nextRow_ = 0;
