@@ -45,8 +45,8 @@ programs: configure-programs
 	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 run: programs
-	@echo "run: $(BUILD)/src/viewer/vyne in samples/"
-	@cd samples && ../$(BUILD)/src/viewer/vyne
+	@echo "run: $(BUILD)/src/viewer/vyne in samples/ (Return, then Esc, quits)"
+	@cd samples && $(abspath $(BUILD))/src/viewer/vyne
 
 # Every test twice: as built, then under the sanitizers; ctest's summary of
 # the sanitized run closes the output.
@@ -85,13 +85,16 @@ bench:
 	@bench/run
 
 # The stripped programs, man pages, completion, desktop entry and icon under
-# $(DESTDIR)$(PREFIX); CMake lists every file it put there in
-# $(BUILD)/install_manifest.txt, which `make uninstall` removes again.
+# $(DESTDIR)$(PREFIX); every file put there is listed, DESTDIR and all, in
+# $(INSTALL_MANIFEST), and `make uninstall` removes exactly those.
+INSTALL_MANIFEST ?= $(BUILD)/vyne-install-manifest.txt
 install: programs
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALL_MANIFEST)
+	@echo "install: the list of what was installed is $(INSTALL_MANIFEST), for make uninstall"
 
 uninstall:
-	@DESTDIR=$(DESTDIR) scripts/uninstall $(BUILD)/install_manifest.txt
+	@scripts/uninstall $(INSTALL_MANIFEST)
 
 # The Debian package vyne_VERSION_ARCH.deb in this directory, built by
 # dpkg-buildpackage from a copy of the sources in $(DEB_BUILD), and lintian's
