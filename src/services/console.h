@@ -61,15 +61,6 @@ public:
 
     void present();
 
-    // Run by every end of the program before it ends: the file service
-    // closes its files here.
-    void setBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
-    void runBeforeEnd() {
-        if (beforeEnd_) {
-            beforeEnd_();
-        }
-    }
-
     // The line editor's insert mode; Return and the other keys that end or
     // move out of an edit switch it off, so every line starts replacing.
     bool insertMode() const { return insertMode_; }
@@ -87,7 +78,6 @@ private:
     ScreenModel screen_;
     std::uint64_t scrollCount_ = 0;
     bool insertMode_ = false;
-    std::function<void()> beforeEnd_;
 };
 
 }  // namespace vyne

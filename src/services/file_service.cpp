@@ -16,14 +16,11 @@ bool isBlank(const std::string& part) { return part.find_first_not_of(' ') == st
 }  // namespace
 
 FileService::FileService(Console& console, const DriveFiles& drives)
-    : console_(console), drives_(drives) {
-    console_.setBeforeEnd([this] { closeAllFiles(); });
-}
+    : console_(console), drives_(drives) {}
 
-FileService::~FileService() {
-    console_.setBeforeEnd(nullptr);
-    closeAllFiles();
-}
+// The end of the file service closes whatever a failure or a break left
+// open while the program unwinds.
+FileService::~FileService() { closeAllFiles(); }
 
 void FileService::failWith(FailureCode code, CallSite site) {
     vyne::failWith(console_, code, LocationCode::of(site));
@@ -48,8 +45,8 @@ void FileService::openForReading(int number, const Text& name, CallSite site) {
 void FileService::openDevice(int number, const DeviceFileName& name, const CallSite& site) {
     switch (name.device) {
         case Device::Keyboard: {
-            OpenFile file{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)};
-            files_.emplace(number, std::make_shared<OpenFile>(std::move(file)));
+            files_.emplace(number,
+                           OpenFile{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)});
             return;
         }
         case Device::Screen:
@@ -90,12 +87,13 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
             failWith(FailureCode::FileNotFound, site);
     }
 
-    OpenFile file{number,        Device::Disk,   name.drive,
-                  name.baseName, name.extension, RecordReader(std::move(opened.file), {})};
-    const auto record = std::make_shared<OpenFile>(std::move(file));
-    files_.emplace(number, record);
+    OpenFile& record =
+        files_
+            .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
+                                      name.extension, RecordReader(std::move(opened.file), {})})
+            .first->second;
     // A fault is reported at the call that the reader is told it serves.
-    auto& reader = std::get<RecordReader>(record->stream);
+    auto& reader = std::get<RecordReader>(record.stream);
     reader.setFaultHandler(
         [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
     reader.callFrom(site);
@@ -103,7 +101,7 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
     reader.atEnd();
 }
 
-std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site) {
+OpenFile& FileService::openFile(int number, const CallSite& site) {
     const auto found = files_.find(number);
     if (found == files_.end()) {
         failWith(FailureCode::BadFileNumber, site);

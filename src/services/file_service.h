@@ -46,13 +46,12 @@ public:
 
     // Runs work on the open file's character stream (a RecordReader or a
     // KeyboardStream), with its failures reported at the given call site.
-    // The work may close the file (a pause that abandons it, a failing
-    // read): the record lives on until the work is done.
+    // The work must not close the file.
     template <class Work>
     decltype(auto) withStream(int number, Work&& work, CallSite site = CallSite::current()) {
-        const std::shared_ptr<OpenFile> file = openFile(number, site);
-        prepareStream(*file, site);
-        return std::visit(std::forward<Work>(work), file->stream);
+        OpenFile& file = openFile(number, site);
+        prepareStream(file, site);
+        return std::visit(std::forward<Work>(work), file.stream);
     }
 
     // The ordinary files of a drive's directory, for the listing and the
@@ -63,14 +62,14 @@ public:
     [[noreturn]] void failWith(FailureCode code, CallSite site);
 
 private:
-    std::shared_ptr<OpenFile> openFile(int number, const CallSite& site);
+    OpenFile& openFile(int number, const CallSite& site);
     void prepareStream(OpenFile& file, const CallSite& site);
     void openDevice(int number, const DeviceFileName& name, const CallSite& site);
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
 
     Console& console_;
     const DriveFiles& drives_;
-    std::map<int, std::shared_ptr<OpenFile>> files_;
+    std::map<int, OpenFile> files_;
 };
 
 }  // namespace vyne

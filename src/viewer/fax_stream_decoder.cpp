@@ -11,15 +11,14 @@ namespace {
 
 class ConsoleSurface {
 public:
-    ConsoleSurface(Console& console, FileService& files) : console_(console), files_(files) {}
+    explicit ConsoleSurface(Console& console) : console_(console) {}
 
     GraphicsPage& page() { return console_.page(); }
-    PauseOutcome screenFull(ViewState& state) { return ScreenPause(console_, files_, state); }
+    PauseOutcome screenFull(ViewState& state) { return ScreenPause(console_, state); }
     void clearPage() { console_.clearScreen(); }
 
 private:
     Console& console_;
-    FileService& files_;
 };
 
 const CallSite& siteOf(fax::ReadPlace place) {
@@ -62,7 +61,7 @@ private:
 }  // namespace
 
 DecodeOutcome FaxStreamDecoder(Console& console, FileService& files, ViewState& state) {
-    ConsoleSurface surface(console, files);
+    ConsoleSurface surface(console);
     state.screenNumber = 1;
     const fax::Thinning thinning = fax::thinningOf(state.format);
     return files.withStream(kPictureFile, [&](auto& stream) {

@@ -74,9 +74,10 @@ MainLoop::Step MainLoop::ViewFile() {
     console_.clearScreen();
     state_.format = console_.readNumber(Text{kFormatPrompt});
     console_.clearScreen();
-    if (FaxStreamDecoder(console_, files_, state_) == DecodeOutcome::EndOfFile) {
-        files_.closeFile(kPictureFile);
-        ScreenPause(console_, files_, state_);
+    const DecodeOutcome outcome = FaxStreamDecoder(console_, files_, state_);
+    files_.closeFile(kPictureFile);
+    if (outcome == DecodeOutcome::EndOfFile) {
+        ScreenPause(console_, state_);
     }
     return Step::EndPrompt;
 }

@@ -169,7 +169,7 @@ TEST_P(OpenForReadingTable, OpensTheNamedFileOrFails) {
         EXPECT_EQ(end->kind(), EndKind::Failure) << row.name;
         // The report stands on row 2 of the graphics screen.
         EXPECT_TRUE(isReportRow(harness.row(2), row.failure)) << row.name << ": " << harness.row(2);
-        EXPECT_FALSE(harness.files.isOpen(1)) << row.name;
+        EXPECT_TRUE(harness.closesEveryFileAtTheEnd()) << row.name;
     }
 }
 

@@ -197,7 +197,7 @@ TEST_F(FileServiceTest, OpeningANumberThatIsOpenFailsWithFileAlreadyOpen) {
     openBytes("abc");
     const std::string report = failureOf([&] { files().openForReading(1, "FAX.DAT"); });
     EXPECT_TRUE(report.starts_with("File already open at address ")) << report;
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 TEST_F(FileServiceTest, ABadNameIsReportedBeforeTheNumberIsFoundOpen) {
@@ -244,7 +244,7 @@ TEST_F(FileServiceTest, TheEndTestOnKybdFailsWithIllegalFunctionCall) {
     const std::string report = failureOf([&] { files().isAtEnd(1); });
     EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << report;
     EXPECT_TRUE(isReportRow(harness.row(6), "Illegal function call"));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 // ---- The failure table of the file services, row by row ----
@@ -277,7 +277,7 @@ TEST_P(FailureTable, EndsTheProgramWithTheReportOnTheRowBelowTheCursor) {
         << row.situation << ": " << harness.row(2);
     EXPECT_EQ(end->report(), harness.row(2).substr(0, end->report().size())) << row.situation;
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics) << row.situation;
-    EXPECT_FALSE(harness.files.isOpen(1)) << row.situation;
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd()) << row.situation;
 }
 
 void open(ViewerHarness& h, const std::string& name) { h.files.openForReading(1, name); }
@@ -493,7 +493,7 @@ TEST_F(FileServiceTest, FailWithWritesTheReportOnTheRowBelowAndTwoLineBreaks) {
     EXPECT_EQ(cursor(), std::make_pair(8, 1));
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     EXPECT_TRUE(harness.screen().page.pixel(100, 0));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
     // The report was shown before the end.
     EXPECT_EQ(harness.display.lastPresented().rowText(6), harness.row(6));
 }
@@ -563,7 +563,7 @@ TEST_F(FileServiceTest, EndProgramInTextModeOnlyEndsTheLine) {
     EXPECT_FALSE(files().isOpen(1));
 }
 
-TEST_F(FileServiceTest, TheBreakRoutineClosesFilesLeavesTheScreenAndPrintsNoLocation) {
+TEST_F(FileServiceTest, TheBreakRoutineLeavesTheScreenAndPrintsNoLocationAndItsFilesCloseAtTheEnd) {
     openBytes("abc");
     harness.console.setGraphicsMode();
     harness.console.plotPoint(300, 50);
@@ -581,7 +581,7 @@ TEST_F(FileServiceTest, TheBreakRoutineClosesFilesLeavesTheScreenAndPrintsNoLoca
     EXPECT_EQ(cursor(), std::make_pair(3, 1));
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     EXPECT_TRUE(harness.screen().page.pixel(300, 50));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 TEST(ProgramEndStatus, IsZeroForANormalEndOneForAFailureAnd130ForABreak) {
