@@ -22,11 +22,11 @@ FileService::FileService(Console& console, const DriveFiles& drives)
 // open while the program unwinds.
 FileService::~FileService() { closeAllFiles(); }
 
-void FileService::failWith(FailureCode code, CallSite site) {
+void FileService::failWith(FailureCode code, const CallSite& site) {
     vyne::failWith(console_, code, LocationCode::of(site));
 }
 
-void FileService::openForReading(int number, const Text& name, CallSite site) {
+void FileService::openForReading(int number, const Text& name, const CallSite& site) {
     const ParsedFileName parsed = parseFileName(name);
     if (const auto* bad = std::get_if<BadFileName>(&parsed)) {
         failWith(bad->failure, site);
@@ -56,7 +56,7 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
     }
 }
 
-std::vector<ShortName> FileService::directoryEntries(int drive, CallSite site) {
+std::vector<ShortName> FileService::directoryEntries(int drive, const CallSite& site) {
     try {
         if (auto names = drives_.shortNames(drive)) {
             return std::move(*names);
@@ -92,13 +92,10 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
             .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
                                       name.extension, RecordReader(std::move(opened.file), {})})
             .first->second;
-    // A fault is reported at the call that the reader is told it serves.
     auto& reader = std::get<RecordReader>(record.stream);
-    reader.setFaultHandler(
-        [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
-    reader.callFrom(site);
+    reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.
-    reader.atEnd();
+    reader.atEnd(site);
 }
 
 OpenFile& FileService::openFile(int number, const CallSite& site) {
@@ -109,27 +106,19 @@ OpenFile& FileService::openFile(int number, const CallSite& site) {
     return found->second;
 }
 
-void FileService::prepareStream(OpenFile& file, const CallSite& site) {
-    std::visit([&site](auto& stream) { stream.callFrom(site); }, file.stream);
+Text FileService::readChars(int number, int count, const CallSite& site) {
+    return withStream(number, site, [count, &site](auto& stream) {
+        Text characters;
+        characters.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            characters += static_cast<char>(stream.read(site));
+        }
+        return characters;
+    });
 }
 
-Text FileService::readChars(int number, int count, CallSite site) {
-    return withStream(
-        number,
-        [count](auto& stream) {
-            Text characters;
-            characters.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                characters += static_cast<char>(stream.read());
-            }
-            return characters;
-        },
-        site);
-}
-
-bool FileService::isAtEnd(int number, CallSite site) {
-    return withStream(
-        number, [](auto& stream) { return stream.atEnd(); }, site);
+bool FileService::isAtEnd(int number, const CallSite& site) {
+    return withStream(number, site, [&site](auto& stream) { return stream.atEnd(site); });
 }
 
 void FileService::closeFile(int number) { files_.erase(number); }

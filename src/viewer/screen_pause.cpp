@@ -1,5 +1,6 @@
 #include "viewer/screen_pause.h"
 
+#include "services/call_sites.h"
 #include "services/console.h"
 
 namespace vyne {
@@ -9,7 +10,7 @@ constexpr std::string_view kScreenLabel = "Screen: ";
 }  // namespace
 
 PauseOutcome ScreenPause(Console& console, ViewState& state) {
-    console.moveCursor(ScreenModel::kPromptRow, 1);
+    console.moveCursor(ScreenModel::kPromptRow, 1, call_site::kScreenPauseCursor);
     console.printText(Text{kScreenLabel});
     console.printNumber(static_cast<double>(state.screenNumber));
     const Key key = console.waitForKey();

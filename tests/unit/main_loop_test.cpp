@@ -189,6 +189,8 @@ TEST_F(MainLoopTest, AMissingFileIsReportedOnRowTwoOfTheGraphicsScreen) {
     EXPECT_TRUE(testing::isReportRow(row2, "File not found")) << row2;
     EXPECT_EQ(end->report(), row2.substr(0, 35));
     EXPECT_EQ(harness.screen().cursorRow, 4);
+    // The opening of the picture file has the fixed code 0140.
+    EXPECT_EQ(end->report(), "File not found at address 1F6A:0140");
 }
 
 TEST_F(MainLoopTest, CtrlCAtThePromptEndsWithBreak) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/scan_codes.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         harness.directory.write("PIC.DAT", "oooo");
         harness.console.setGraphicsMode();
-        harness.files.openForReading(1, "PIC.DAT");
+        harness.files.openForReading(1, "PIC.DAT", testing::kTestSite);
         state.screenNumber = 7;
         state.columnCount = 5;
     }
@@ -78,7 +79,7 @@ TEST_F(ScreenPauseTest, AKeyTypedAheadIsTakenAtOnce) {
 }
 
 TEST_F(ScreenPauseTest, ClearsNothing) {
-    harness.console.moveCursor(3, 5);
+    harness.console.moveCursor(3, 5, testing::kTestSite);
     harness.console.printText("kept");
     harness.console.page().setPixel(100, 100);
     harness.keys.type(" ");
