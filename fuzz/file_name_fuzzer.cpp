@@ -6,8 +6,9 @@
 #include <string>
 #include <variant>
 
-#include "host/headless_host.h"
 #include "services/file_name.h"
+#include "support/headless_host.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace {
@@ -48,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParse(name);
 
     vyne::host::Drives drives(fixture.current.string());
-    vyne::host::HeadlessDisplay display;
-    vyne::host::ScriptedKeyboard keys;
+    vyne::HeadlessDisplay display;
+    vyne::ScriptedKeyboard keys;
     vyne::Console console(display, keys);
     vyne::FileService files(console, drives);
     console.setGraphicsMode();
     try {
-        files.openForReading(1, name);
+        files.openForReading(1, name, vyne::testing::kTestSite);
     } catch (const vyne::ProgramEnd& end) {
         if (end.kind() != vyne::EndKind::Failure || files.isOpen(1)) {
             std::abort();
@@ -65,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     try {
-        const std::string first = files.readChars(1, 6);
+        const std::string first = files.readChars(1, 6, vyne::testing::kTestSite);
         if (first.rfind("first", 0) != 0 && first.rfind("second", 0) != 0) {
             std::abort();
         }
     } catch (const vyne::ProgramEnd&) {
         // The keyboard device: its end test is refused, reading waits for
         // keys that the script does not have.
-    } catch (const vyne::host::ScriptExhausted&) {
+    } catch (const vyne::ScriptExhausted&) {
     }
     return 0;
 }

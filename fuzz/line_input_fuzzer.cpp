@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless_host.h"
 #include "services/console.h"
 #include "services/program_end.h"
+#include "support/headless_host.h"
+#include "support/test_site.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
     }
-    vyne::host::HeadlessDisplay display;
-    vyne::host::ScriptedKeyboard keys;
+    vyne::HeadlessDisplay display;
+    vyne::ScriptedKeyboard keys;
     vyne::Console console(display, keys);
     const bool numeric = (data[0] & 1) != 0;
     const int row = 1 + data[1] % 25;
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     });
-    console.moveCursor(row, 1);
+    console.moveCursor(row, 1, vyne::testing::kTestSite);
     try {
         if (numeric) {
             console.readNumber("Format? ([1], 2 or 3) ");
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end.kind() != vyne::EndKind::Break) {
             std::abort();
         }
-    } catch (const vyne::host::ScriptExhausted&) {
+    } catch (const vyne::ScriptExhausted&) {
     }
     return 0;
 }

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "model/screen_model.h"
+#include "model/text.h"
+#include "services/display.h"
 #include "services/failure_code.h"
-#include "services/screen_model.h"
-#include "services/text.h"
+#include "services/keyboard.h"
 
 namespace vyne {
 
@@ -15,7 +15,7 @@ namespace vyne {
 // the 640 x 200 page under it in graphics mode, key polling and line input.
 class Console {
 public:
-    Console(host::Display& display, host::Keyboard& keyboard);
+    Console(Display& display, Keyboard& keyboard);
 
     const ScreenModel& screen() const { return screen_; }
     GraphicsPage& page() { return screen_.page; }
@@ -28,7 +28,7 @@ public:
     // refuses row 25. The viewer never calls it (the line is off from the
     // start); it gives hideKeyLine and the rule of moveCursor a state to test.
     void showKeyLine();
-    void moveCursor(int row, int column, CallSite site = CallSite::current());
+    void moveCursor(int row, int column, const CallSite& site);
 
     void printText(const Text& text);
     void printLine(const Text& text);
@@ -43,7 +43,7 @@ public:
     Text readText(const Text& prompt);
     float readNumber(const Text& prompt);
 
-    void plotPoint(std::int16_t x, std::int16_t y, CallSite site = CallSite::current());
+    void plotPoint(std::int16_t x, std::int16_t y, const CallSite& site);
 
     // The character rule: one code written at the cursor, with the effect
     // of the control codes that have one.
@@ -61,15 +61,6 @@ public:
 
     void present();
 
-    // Run by every end of the program before it ends: the file service
-    // closes its files here.
-    void setBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
-    void runBeforeEnd() {
-        if (beforeEnd_) {
-            beforeEnd_();
-        }
-    }
-
     // The line editor's insert mode; Return and the other keys that end or
     // move out of an edit switch it off, so every line starts replacing.
     bool insertMode() const { return insertMode_; }
@@ -82,12 +73,11 @@ private:
     void drawGlyph(int row, int column, std::uint8_t code);
     void clearAll();
 
-    host::Display& display_;
-    host::Keyboard& keyboard_;
+    Display& display_;
+    Keyboard& keyboard_;
     ScreenModel screen_;
     std::uint64_t scrollCount_ = 0;
     bool insertMode_ = false;
-    std::function<void()> beforeEnd_;
 };
 
 }  // namespace vyne

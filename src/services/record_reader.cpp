@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "host/disk_fault.h"
 #include "services/disk_failure.h"
+#include "services/disk_fault.h"
 
 namespace vyne {
 
-RecordReader::RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault)
+RecordReader::RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault)
     : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
 
-std::uint8_t RecordReader::readAfterChunk() {
-    if (fetchChunk()) {
+std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
+    if (fetchChunk(site)) {
         return buffer_[next_++];
     }
     return kEndOfData;
@@ -31,20 +31,20 @@ std::size_t RecordReader::fillBuffer() {
             }
             filled += got;
         }
-    } catch (const host::DiskFaultError& error) {
+    } catch (const DiskFaultError& error) {
         pendingFault_ = failureOf(error.fault());
         return filled - filled % kRecordSize;
     }
     return filled;
 }
 
-void RecordReader::reportFault() {
+void RecordReader::reportFault(const CallSite& site) {
     const FailureCode fault = *pendingFault_;
     pendingFault_.reset();
-    onFault_(fault);
+    onFault_(fault, site);
 }
 
-bool RecordReader::fetchChunk() {
+bool RecordReader::fetchChunk(const CallSite& site) {
     if (ended_) {
         return false;
     }
@@ -53,7 +53,7 @@ bool RecordReader::fetchChunk() {
         ended_ = true;
         next_ = end_ = 0;
         if (pendingFault_) {
-            reportFault();
+            reportFault(site);
         }
         return false;
     }

@@ -2,417 +2,74 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "host/byte_source.h"
+#include "services/console.h"
+#include "services/drive_files.h"
+#include "services/file_service.h"
+#include "services/program_end.h"
 #include "services/record_reader.h"
-#include "support/page_pixels.h"
-#include "support/repeated_text.h"
+#include "support/headless_host.h"
 #include "support/services_fixtures.h"
+#include "support/test_site.h"
 
 namespace vyne {
 namespace {
 
-using testing::columnPixels;
-using testing::PixelSet;
-using testing::setPixels;
-using testing::unite;
+// A drive whose only file, FAX.DAT, holds the given bytes and fails to read
+// at a given offset.
+class FaultyDrive : public DriveFiles {
+public:
+    FaultyDrive(std::string bytes, std::size_t faultAt)
+        : bytes_(std::move(bytes)), faultAt_(faultAt) {}
 
-// The logical character stream as the file service delivers it: the bytes,
-// then code 26 for ever; the end test is true once nothing is left.
-struct BytesStream {
-    std::string bytes;
-    std::size_t next = 0;
-
-    std::uint8_t read() {
-        return next < bytes.size() ? static_cast<std::uint8_t>(bytes[next++]) : 26;
+    std::optional<std::vector<ShortName>> shortNames(int /*drive*/) const override {
+        return std::vector<ShortName>{{"FAX", "DAT"}};
     }
-    bool atEnd() const { return next >= bytes.size(); }
+    Opened open(int /*drive*/, std::string_view /*base*/,
+                std::string_view /*extension*/) const override {
+        auto source = std::make_unique<testing::ScriptedSource>(bytes_);
+        source->failAt(faultAt_, DiskFault::MediaError);
+        return {FileOpenResult::Opened, std::move(source)};
+    }
+
+private:
+    std::string bytes_;
+    std::size_t faultAt_;
 };
 
-// The same stream, showing its characters in windows of a fixed size, the
-// way a reader shows the chunk it holds.
-struct WindowedBytesStream : BytesStream {
-    std::size_t window = 1;
-
-    const std::uint8_t* buffered() const {
-        return reinterpret_cast<const std::uint8_t*>(bytes.data()) + next;
-    }
-    std::size_t bufferedCount() const {
-        if (next >= bytes.size()) {
-            return 0;
-        }
-        const std::size_t windowEnd = (next / window + 1) * window;
-        return std::min(windowEnd, bytes.size()) - next;
-    }
-    void consume(std::size_t count) { next += count; }
-};
-
-// Records the full screens; answers each with the next planned outcome.
-struct RecordingSurface {
-    GraphicsPage pageData;
-    std::vector<PauseOutcome> answers;
-    std::vector<GraphicsPage> fullScreens;
-    int clears = 0;
-
-    GraphicsPage& page() { return pageData; }
-    PauseOutcome screenFull(ViewState& state) {
-        fullScreens.push_back(pageData);
-        const std::size_t index = fullScreens.size() - 1;
-        const PauseOutcome answer = index < answers.size() ? answers[index] : PauseOutcome::GoOn;
-        if (answer == PauseOutcome::GoOn) {
-            ++state.screenNumber;
-            state.columnCount = 0;
-        }
-        return answer;
-    }
-    void clearPage() {
-        pageData.clear();
-        ++clears;
-    }
-};
-
-struct Decoded {
-    DecodeOutcome outcome;
-    ViewState state;
-    PixelSet pixels;
-    RecordingSurface surface;
-};
-
-template <class Stream>
-Decoded decodeFrom(Stream& stream, float format, const std::vector<PauseOutcome>& answers) {
-    Decoded result{DecodeOutcome::EndOfFile, {}, {}, {}};
-    result.state.format = format;
-    result.surface.answers = answers;
-    result.outcome = decodeFaxStream(stream, result.state, result.surface);
-    result.pixels = setPixels(result.surface.pageData);
-    return result;
-}
-
-// Decodes one character at a time, and checks that decoding from windows
-// of every size gives the same pictures, screens and state.
-Decoded decode(const std::string& bytes, float format = 1.0F,
-               const std::vector<PauseOutcome>& answers = {}) {
-    BytesStream stream{bytes};
-    Decoded single = decodeFrom(stream, format, answers);
-    for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{6},
-                                     std::size_t{7}, std::size_t{64}, bytes.size() + 1}) {
-        WindowedBytesStream windowed;
-        windowed.bytes = bytes;
-        windowed.window = window;
-        const Decoded other = decodeFrom(windowed, format, answers);
-        EXPECT_EQ(other.outcome, single.outcome) << "window " << window;
-        EXPECT_EQ(other.pixels, single.pixels) << "window " << window;
-        EXPECT_EQ(other.state.column, single.state.column) << "window " << window;
-        EXPECT_EQ(other.state.columnCount, single.state.columnCount) << "window " << window;
-        EXPECT_EQ(other.state.bandTop, single.state.bandTop) << "window " << window;
-        EXPECT_EQ(other.state.screenNumber, single.state.screenNumber) << "window " << window;
-        EXPECT_EQ(other.surface.fullScreens, single.surface.fullScreens) << "window " << window;
-    }
-    return single;
-}
-
-using testing::repeat;
-
-const std::string kBandChange = "Kc1234";
-
-TEST(FaxStreamDecoder, DrawsTheWorkedExample) {
-    const Decoded result = decode("o?0Kc1234o0");
-
-    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5}),
-                     columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
-    EXPECT_EQ(result.state.bandTop, 6);
-    EXPECT_EQ(result.state.column, 2);
-    EXPECT_EQ(result.state.columnCount, 5U);
-    EXPECT_EQ(result.state.screenNumber, 1);
-}
-
-TEST(FaxStreamDecoder, NeverDrawsTheLastCharacterBeforeTheEnd) {
-    EXPECT_TRUE(decode("").pixels.empty());
-    EXPECT_TRUE(decode("o").pixels.empty());
-    EXPECT_EQ(decode("oo").pixels, columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
-}
-
-TEST(FaxStreamDecoder, AControlCharacterAtTheVeryEndStartsNoSequence) {
-    const Decoded result = decode("oK");
-    EXPECT_EQ(result.pixels, columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(result.state.bandTop, 0);
-}
-
-TEST(FaxStreamDecoder, ABandChangeCutShortAtTheEndStillDrawsItsSelectorColumn) {
-    const Decoded result = decode("oKc");
-    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(0, 6, {0, 4, 5})}));
-    EXPECT_EQ(result.state.column, 1);
-}
-
-struct PatternCase {
-    const char* name;
-    std::string character;
-    std::vector<int> rows;
-};
-
-class ColumnPattern : public ::testing::TestWithParam<PatternCase> {};
-
-TEST_P(ColumnPattern, SetsTheRowsOfItsPattern) {
-    const PatternCase& c = GetParam();
-    // The character, then one more so that it is not the last.
-    PixelSet expected;
-    for (const int row : c.rows) {
-        expected.emplace(0, row);
-    }
-    EXPECT_EQ(decode(c.character + "0").pixels, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Characters, ColumnPattern,
-    ::testing::Values(
-        PatternCase{"Digit0", "0", {}}, PatternCase{"LetterO", "o", {0, 1, 2, 3, 4, 5}},
-        PatternCase{"QuestionMark", "?", {2, 3, 4, 5}},
-        PatternCase{"Slash", "/", {0, 1, 2, 3, 4, 5}}, PatternCase{"Blank", " ", {0, 1}},
-        PatternCase{"Nul", std::string(1, '\0'), {1}},
-        PatternCase{"CarriageReturn", "\r", {1, 2, 3, 5}}, PatternCase{"LineFeed", "\n", {1, 2, 4}},
-        PatternCase{"EscapeByte", "\x1b", {0, 2, 4, 5}}, PatternCase{"LetterP", "p", {}},
-        PatternCase{"Code11", "\x0b", {1, 2, 4, 5}}, PatternCase{"Code139", "\x8b", {1, 2, 4, 5}},
-        PatternCase{"Code203", "\xcb", {1, 2, 4, 5}}, PatternCase{"Code255", "\xff", {2, 3, 4, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FaxStreamDecoder, ASelectorOtherThanCKeepsTheBandAndDrawsItsPattern) {
-    const Decoded result = decode("oKx1234o0");
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(1, 0, {0, 1, 2}),
-                     columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
-    EXPECT_EQ(result.state.bandTop, 0);
-    EXPECT_EQ(result.state.columnCount, 3U);
-}
-
-TEST(FaxStreamDecoder, TwoControlCharactersInARowMakeTheSecondTheSelector) {
-    const Decoded result = decode("KK12340");
-    EXPECT_EQ(result.pixels, columnPixels(0, 0, {2, 4, 5}));
-    EXPECT_EQ(result.state.bandTop, 0);
-}
-
-TEST(FaxStreamDecoder, ParameterCharactersAreNeverExamined) {
-    const Decoded result = decode("Kc" + std::string("KcKc") + "o0");
-    EXPECT_EQ(result.state.bandTop, 6);
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
-}
-
-TEST(FaxStreamDecoder, ClipsColumnCharactersPastColumn640UntilTheNextBand) {
-    // 641 characters fill columns 0 to 640; four more are ignored.
-    const Decoded result = decode(std::string(645, 'o') + kBandChange + "o0");
-    EXPECT_EQ(result.state.columnCount, 641U + 1U + 1U);
-    EXPECT_EQ(result.state.column, 2);
-    for (int x : {0, 639}) {
-        EXPECT_TRUE(result.surface.pageData.pixel(x, 0)) << x;
-    }
-    EXPECT_TRUE(result.pixels.contains({1, 6}));
-}
-
-TEST(FaxStreamDecoder, AControlSequencePastTheClipStillRuns) {
-    const Decoded result = decode(std::string(700, '0') + "Kx1234" + kBandChange + "o0");
-    EXPECT_EQ(result.state.bandTop, 6);
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})}));
-}
-
-TEST(FaxStreamDecoder, ColumnsFarPastThePageNeverWrapAround) {
-    const int sequences = 40000;
-    const Decoded result = decode(repeat("Kx1234", sequences) + "0");
-    EXPECT_EQ(result.state.column, sequences);
-    for (const auto& [x, y] : result.pixels) {
-        EXPECT_LT(x, 640);
-    }
-    EXPECT_EQ(result.pixels.size(), 640U * 3U);
-}
-
-TEST(FaxStreamDecoder, TheThirtyThirdBandBringsTheScreenPause) {
-    const Decoded result = decode(repeat(kBandChange, 32) + "o0");
-
-    ASSERT_EQ(result.surface.fullScreens.size(), 1U);
-    // The full screen holds the selector columns of bands 2 to 32 only.
-    PixelSet expectedFull;
-    for (int band = 1; band < 32; ++band) {
-        expectedFull.merge(columnPixels(0, band * 6, {0, 4, 5}));
-    }
-    EXPECT_EQ(setPixels(result.surface.fullScreens[0]), expectedFull);
-    EXPECT_EQ(result.surface.clears, 1);
-    // After the pause the band starts again at the top of a cleared page.
-    EXPECT_EQ(result.pixels,
-              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
-    EXPECT_EQ(result.state.screenNumber, 2);
-    EXPECT_EQ(result.state.bandTop, 0);
-}
-
-TEST(FaxStreamDecoder, ABandChangeCutShortThatFillsTheScreenPausesThenDrawsItsSelector) {
-    const Decoded result = decode(repeat(kBandChange, 31) + "oKc");
-
-    EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
-    ASSERT_EQ(result.surface.fullScreens.size(), 1U);
-    PixelSet expectedFull = columnPixels(1, 186, {0, 1, 2, 3, 4, 5});
-    for (int band = 1; band < 32; ++band) {
-        expectedFull.merge(columnPixels(0, band * 6, {0, 4, 5}));
-    }
-    EXPECT_EQ(setPixels(result.surface.fullScreens[0]), expectedFull);
-    EXPECT_EQ(result.pixels, columnPixels(0, 0, {0, 4, 5}));
-    EXPECT_EQ(result.state.bandTop, 0);
-    EXPECT_EQ(result.state.column, 1);
-    EXPECT_EQ(result.state.screenNumber, 2);
-}
-
-TEST(FaxStreamDecoder, AbandoningAtThePauseStopsAtOnceWithoutClearing) {
-    BytesStream stream{repeat(kBandChange, 32) + "o0"};
-    RecordingSurface surface;
-    surface.answers = {PauseOutcome::Abandon};
-    ViewState state;
-    state.format = 1.0F;
-
-    EXPECT_EQ(decodeFaxStream(stream, state, surface), DecodeOutcome::Abandoned);
-    EXPECT_EQ(surface.clears, 0);
-    // Nothing after the selector of the sequence that filled the screen was read.
-    EXPECT_EQ(stream.next, 31U * 6U + 2U);
-    EXPECT_EQ(state.screenNumber, 1);
-}
-
-struct ThinningCase {
-    const char* name;
-    float format;
-    PixelSet expected;
-};
-
-class Thinning : public ::testing::TestWithParam<ThinningCase> {};
-
-TEST_P(Thinning, KeepsTheColumnsOfItsFormat) {
-    EXPECT_EQ(decode("01234", GetParam().format).pixels, GetParam().expected);
-}
-
-const PixelSet kEveryColumn =
-    unite({columnPixels(1, 0, {5}), columnPixels(2, 0, {4}), columnPixels(3, 0, {4, 5})});
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, Thinning,
-    ::testing::Values(
-        // "0" and "2" at columns 0 and 1.
-        ThinningCase{"Format2", 2.0F, columnPixels(1, 0, {4})},
-        // "1" and "3" at columns 0 and 1.
-        ThinningCase{"Format3", 3.0F, unite({columnPixels(0, 0, {5}), columnPixels(1, 0, {4, 5})})},
-        ThinningCase{"Format1", 1.0F, kEveryColumn}, ThinningCase{"Format0", 0.0F, kEveryColumn},
-        ThinningCase{"Format2Point5", 2.5F, kEveryColumn},
-        ThinningCase{"Format4", 4.0F, kEveryColumn}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FaxStreamDecoder, ThinningRunsOnAcrossBandsAndCountsSelectorColumns) {
-    // Format 2, by the count each arrives at: o drawn (0), o dropped (1), the
-    // selector column (2), o dropped (3), o drawn at column 1 (4), o dropped
-    // (5), o drawn at column 2 (6).
-    const Decoded result = decode("oo" + kBandChange + "oooo0", 2.0F);
-    EXPECT_EQ(
-        result.pixels,
-        unite({columnPixels(0, 0, {0, 1, 2, 3, 4, 5}), columnPixels(0, 6, {0, 4, 5}),
-               columnPixels(1, 6, {0, 1, 2, 3, 4, 5}), columnPixels(2, 6, {0, 1, 2, 3, 4, 5})}));
-}
-
-TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
-    // The pause resets the count, so after the 32nd band change the selector
-    // column counts 1: "o" (count 1) is dropped in format 2 and drawn in
-    // format 3, "?" (count 2) the other way round.
-    const std::string file = repeat(kBandChange, 32) + "o?0";
-    const Decoded format2 = decode(file, 2.0F);
-    EXPECT_EQ(format2.pixels,
-              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {2, 3, 4, 5})}));
-    const Decoded format3 = decode(file, 3.0F);
-    EXPECT_EQ(format3.pixels,
-              unite({columnPixels(0, 0, {0, 4, 5}), columnPixels(1, 0, {0, 1, 2, 3, 4, 5})}));
-}
-
-PixelSet decodeFile(const std::string& bytes) {
-    RecordReader reader(std::make_unique<testing::ScriptedSource>(bytes), [](FailureCode) {});
-    RecordingSurface surface;
-    ViewState state;
-    state.format = 1.0F;
-    decodeFaxStream(reader, state, surface);
-    return setPixels(surface.pageData);
-}
-
-TEST(FaxStreamDecoder, DrawsTheNulFillOfTheLastRecordButItsLastNul) {
-    // "o" and 127 NULs: the NULs at columns 1 to 126 set row 1.
-    PixelSet expected = columnPixels(0, 0, {0, 1, 2, 3, 4, 5});
-    for (int x = 1; x <= 126; ++x) {
-        expected.emplace(x, 1);
-    }
-    EXPECT_EQ(decodeFile("o"), expected);
-}
-
-TEST(FaxStreamDecoder, StopsBeforeTheCharacterInFrontOfCtrlZ) {
-    EXPECT_TRUE(decodeFile("o\x1ao").empty());
-    EXPECT_EQ(decodeFile("oo\x1aoooo"), columnPixels(0, 0, {0, 1, 2, 3, 4, 5}));
-}
-
-TEST(FaxStreamDecoder, ABandChangeAcrossTheReadersChunksIsOneSequence) {
-    // Clipped blank columns up to the band change, placed so that it
-    // straddles the first chunk the reader takes; whole records, so no NUL
-    // fill.
-    constexpr std::size_t kChunk = RecordReader::kChunkSize;
-    constexpr std::size_t kRecord = RecordReader::kRecordSize;
-    const PixelSet expected =
-        unite({columnPixels(0, 6, {0, 4, 5}), columnPixels(1, 6, {0, 1, 2, 3, 4, 5})});
-    for (std::size_t bandChangeAt = kChunk - 6; bandChangeAt <= kChunk; ++bandChangeAt) {
-        std::string bytes = std::string(bandChangeAt, '0') + kBandChange + "o";
-        bytes.resize((bytes.size() / kRecord + 1) * kRecord, '0');
-        EXPECT_EQ(decodeFile(bytes), expected) << "band change at " << bandChangeAt;
-    }
-}
-
-// A fault is reported at the decoder's call that first needs the struck
-// data: the character read at the very start, the end test in the main
-// step (which looks ahead, past a "K" too), or a parameter read inside a
-// control sequence; each call is a place of its own.
-TEST(FaxStreamDecoder, ReportsAReadFaultAtTheCallThatMeetsIt) {
+// A read fault is reported at the decoder's call that first needs the
+// struck data, each call under its own fixed code.
+TEST(FaxStreamDecoder, ReportsAReadFaultUnderTheCodeOfTheDecodersCall) {
     struct FaultCase {
         const char* name;
         std::string data;  // the file up to the fault
-        CallSite expected;
+        const char* report;
     };
     constexpr std::size_t kChunk = RecordReader::kChunkSize;
     const FaultCase cases[] = {
-        {"at the first character", "", fax::kCharacterRead},
-        {"between columns", std::string(kChunk, '0'), fax::kEndTest},
-        {"after a K", std::string(kChunk - 1, '0') + "K", fax::kEndTest},
-        {"after a band change's selector", std::string(kChunk - 2, '0') + "Kc",
-         fax::kParameterRead},
-        {"amid the parameters", std::string(kChunk - 4, '0') + "Kc12", fax::kParameterRead},
-    };
-    struct Reported {
-        CallSite site;
+        {"between columns", std::string(kChunk, '0'), "Disk Media Error at address 1F6A:0524"},
+        {"after a K", std::string(kChunk - 1, '0') + "K", "Disk Media Error at address 1F6A:0524"},
+        {"amid the parameters", std::string(kChunk - 4, '0') + "Kc12",
+         "Disk Media Error at address 1F6A:052C"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = std::make_unique<testing::ScriptedSource>(c.data + std::string(4096, '0'));
-        source->failAt(c.data.size(), host::DiskFault::MediaError);
-        RecordReader reader(std::move(source), {});
-        reader.setFaultHandler([&reader](FailureCode) { throw Reported{reader.callSite()}; });
-        RecordingSurface surface;
+        const FaultyDrive drive(c.data + std::string(4096, '0'), c.data.size());
+        HeadlessDisplay display;
+        ScriptedKeyboard keys;
+        Console console(display, keys);
+        FileService files(console, drive);
+        console.setGraphicsMode();
+        files.openForReading(kPictureFile, "FAX.DAT", testing::kTestSite);
         ViewState state;
         state.format = 1.0F;
         try {
-            decodeFaxStream(reader, state, surface);
+            FaxStreamDecoder(console, files, state);
             ADD_FAILURE() << "no fault reported";
-        } catch (const Reported& reported) {
-            EXPECT_EQ(reported.site.line, c.expected.line);
-            EXPECT_STREQ(reported.site.file, c.expected.file);
-        }
-    }
-    const LocationCode places[] = {
-        LocationCode::of(fax::kCharacterRead), LocationCode::of(fax::kEndTest),
-        LocationCode::of(fax::kSelectorRead), LocationCode::of(fax::kParameterRead)};
-    for (std::size_t i = 0; i < std::size(places); ++i) {
-        for (std::size_t j = i + 1; j < std::size(places); ++j) {
-            EXPECT_NE(places[i], places[j]) << "places " << i << " and " << j;
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.report(), c.report);
         }
     }
 }

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "host/headless_host.h"
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/console.h"
+#include "support/headless_host.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -19,7 +20,7 @@ const std::string kEarlierText = "left from before";
 
 struct KeyCase {
     std::string name;
-    Key key;  // empty: the break key
+    KeyText key;  // empty: the break key
     HelpOutcome outcome;
     ScreenMode mode = ScreenMode::Text;
 };
@@ -28,8 +29,8 @@ class HelpPromptKeys : public ::testing::TestWithParam<KeyCase> {
 protected:
     HelpPromptKeys() : console(display, keys) {}
 
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console;
 };
 
@@ -38,7 +39,7 @@ TEST_P(HelpPromptKeys, EscExitsAndAnyOtherKeyClearsAndGoesOn) {
     if (c.mode == ScreenMode::Graphics) {
         console.setGraphicsMode();
     }
-    console.moveCursor(3, 5);
+    console.moveCursor(3, 5, testing::kTestSite);
     console.printText(kEarlierText);
     if (c.key.empty()) {
         keys.pressBreak();
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscInGraphics", textOf(kEscape), HelpOutcome::Exit, ScreenMode::Graphics},
         KeyCase{"Return", textOf(kReturn), HelpOutcome::GoOn},
         KeyCase{"Letter", "x", HelpOutcome::GoOn}, KeyCase{"Space", " ", HelpOutcome::GoOn},
-        KeyCase{"FunctionKey", extendedKey(host::scan::kF1), HelpOutcome::GoOn},
-        KeyCase{"Arrow", extendedKey(host::scan::kUp), HelpOutcome::GoOn},
+        KeyCase{"FunctionKey", extendedKey(scan::kF1), HelpOutcome::GoOn},
+        KeyCase{"Arrow", extendedKey(scan::kUp), HelpOutcome::GoOn},
         // Two characters, the second 27: not the Esc text.
         KeyCase{"ExtendedWithCode27", extendedKey(27), HelpOutcome::GoOn},
         KeyCase{"CtrlC", textOf(kCtrlC), HelpOutcome::GoOn},
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(HelpPrompt, TakesOneKeyTypedAheadAndLeavesTheRest) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
     keys.type("ab");
 
@@ -92,8 +93,8 @@ TEST(HelpPrompt, TakesOneKeyTypedAheadAndLeavesTheRest) {
 }
 
 TEST(HelpPrompt, EscTypedAheadExitsWithoutClearing) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
     keys.press(textOf(kEscape)).type("x");
 
