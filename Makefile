@@ -101,7 +101,7 @@ uninstall:
 # verdict on it; again only when a source file changed.
 deb: $(DEB_FILE)
 
-$(DEB_FILE): $(wildcard $(shell git ls-files 2>/dev/null))
+$(DEB_FILE): $(filter-out scripts/deb-check%,$(wildcard $(shell git ls-files 2>/dev/null)))
 	@scripts/bootstrap test deb
 	@scripts/build-deb $(DEB_BUILD) .
 
