@@ -57,7 +57,7 @@ TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page)
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, this);
     tiff_.reset(openTiffOver(stream, name_, "r", options));
     TIFFOpenOptionsFree(options);
-    if (tiff_.get() == nullptr) {
+    if (tiff_ == nullptr) {
         fail("damaged TIFF picture");
     }
     if (page > 1 && TIFFSetDirectory(tiff_.get(), static_cast<tdir_t>(page - 1)) == 0) {
