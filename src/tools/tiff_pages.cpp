@@ -1,5 +1,6 @@
 #include "tools/tiff_pages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +21,11 @@ constexpr std::size_t kScreenBytes = std::size_t{kScreenRows} * GraphicsPage::kB
 // The page number tag counts in 16 bits; a larger count is told as 0,
 // which TIFF reads as unknown.
 constexpr std::uint64_t kMostPagesTold = std::numeric_limits<std::uint16_t>::max();
+// A classic TIFF ends at 4 GiB. Group 4 writes a screen of short runs all
+// over in up to about twice its raw bytes; a file that could pass the limit
+// is written as BigTIFF.
+constexpr std::uint64_t kClassicLimit = std::uint64_t{1} << 32;
+constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
 int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
     std::array<char, 512> text{};
@@ -40,7 +46,8 @@ TiffPages::TiffPages(OutputFile& file, std::uint64_t pages, std::string inputNam
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, this);
-    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), "w", options);
+    const bool big = pages > kClassicLimit / kWorstScreenBytes;
+    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", options);
     TIFFOpenOptionsFree(options);
     if (tiff_ == nullptr) {
         fail();
@@ -62,7 +69,7 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
     if (written_ == expected_) {
         throw ToolFailure(inputName_, kChanged);
     }
-    const auto pageNumber = static_cast<std::uint16_t>(written_);
+    const auto pageNumber = static_cast<std::uint16_t>(std::min(written_, kMostPagesTold));
     const auto pagesTold = static_cast<std::uint16_t>(expected_ <= kMostPagesTold ? expected_ : 0);
     const bool tagged =
         TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) != 0 &&

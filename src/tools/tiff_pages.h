@@ -13,7 +13,8 @@ namespace vyne::tools {
 // A multi-page TIFF through libtiff: one page a screen, each 640 x 192
 // pixels in one strip compressed with CCITT Group 4, ink as 1 with
 // min-is-white, at a fax's normal-mode resolution, numbered page n of the
-// count given beforehand.
+// count given beforehand (numbers above 65,535 are told as 65,535 of an
+// unknown count); BigTIFF when so many pages could pass 4 GiB.
 class TiffPages : public PageDocument {
 public:
     // Throws ToolFailure when the file cannot be begun.

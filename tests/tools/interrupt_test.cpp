@@ -89,6 +89,25 @@ TEST_P(Interrupted, BatchKeepsTheFinishedFilesOnly) {
     EXPECT_EQ(entriesOf(directory.path() / "out"), std::vector<std::string>{"first.pdf"});
 }
 
+// vyne-encode too, stopped halfway through a picture that comes slowly.
+TEST_P(Interrupted, EncodeRemovesItsTemporaryFile) {
+    const SignalCase& c = GetParam();
+    TempDirectory directory;
+    directory.write("old.dat", "older data");
+    // The header of a picture of 400 rows, and 100 of them.
+    FifoWriter writer(directory.path() / "in.fifo", "P4\n640 400\n" + std::string(100 * 80, '\x55'),
+                      false);
+    const std::vector<std::string> before = entriesOf(directory.path());
+    SpawnedTool tool(VYNE_ENCODE, {"in.fifo", "old.dat"}, directory.path());
+    ASSERT_TRUE(waitForEntry(directory.path(), "old.dat."));
+    tool.signal(c.number);
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
+    EXPECT_EQ(WTERMSIG(status), c.number);
+    EXPECT_EQ(entriesOf(directory.path()), before);
+    EXPECT_EQ(readWhole(directory.path() / "old.dat"), "older data");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Signals, Interrupted,
     ::testing::Values(SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGTERM, "SIGTERM"},
