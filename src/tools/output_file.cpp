@@ -124,6 +124,17 @@ std::FILE* OutputFile::seekableStream() {
     return stream_;
 }
 
+std::optional<std::string> OutputFile::pathForWholeWrite() const {
+    if (toStandardOutput()) {
+        return std::nullopt;
+    }
+    std::string path = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+    if (::access(path.c_str(), W_OK) != 0) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 void OutputFile::write(const void* bytes, std::size_t count) {
     if (count != 0 && std::fwrite(bytes, 1, count, stream_) != count) {
         throw ToolFailure(displayName_, "write failed: " + systemReason());

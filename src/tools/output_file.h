@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ public:
     // then gathered in an unnamed temporary file and copied out at commit.
     // Throws ToolFailure.
     std::FILE* seekableStream();
+
+    // A path by which a library that writes a whole file by its name can
+    // write this one from its start, as long as nothing was written to it
+    // here: the temporary file as /proc/self/fd shows it. None for standard
+    // output and where /proc is not there.
+    std::optional<std::string> pathForWholeWrite() const;
 
     // Writes bytes again at offset from the start, then goes on at the end.
     // Throws ToolFailure.

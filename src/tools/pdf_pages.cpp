@@ -63,6 +63,14 @@ void PdfPages::takeScreen(const GraphicsPage& page) {
 }
 
 void PdfPages::finish() {
+    // Written straight into the file where it can be named; else through a
+    // second copy of the document in libharu's memory.
+    if (const std::optional<std::string> path = file_.pathForWholeWrite()) {
+        if (HPDF_SaveToFile(document_, path->c_str()) != HPDF_OK) {
+            fail();
+        }
+        return;
+    }
     if (HPDF_SaveToStream(document_) != HPDF_OK) {
         fail();
     }

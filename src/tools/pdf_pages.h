@@ -13,6 +13,7 @@ namespace vyne::tools {
 // pixels stand at a fax's normal-mode resolution, each page one one-bit
 // image that libharu compresses with CCITT Group 4 (CCITTFaxDecode).
 // libharu builds the whole document in memory and writes it at finish.
+// The output file must have nothing written to it before.
 class PdfPages : public PageDocument {
 public:
     // Throws ToolFailure when libharu cannot begin a document.
