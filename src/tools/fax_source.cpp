@@ -67,8 +67,8 @@ private:
 // signature of a picture format.
 class SignatureCheck : public ByteSource {
 public:
-    SignatureCheck(std::unique_ptr<ByteSource> source, std::string name, const Warn& warn)
-        : source_(std::move(source)), name_(std::move(name)), warn_(warn) {}
+    SignatureCheck(std::unique_ptr<ByteSource> source, std::string name, Warn warn)
+        : source_(std::move(source)), name_(std::move(name)), warn_(std::move(warn)) {}
 
     std::size_t read(std::uint8_t* buffer, std::size_t size) override {
         const std::size_t got = source_->read(buffer, size);
@@ -95,7 +95,7 @@ private:
 
     std::unique_ptr<ByteSource> source_;
     std::string name_;
-    const Warn& warn_;
+    Warn warn_;
     std::array<std::uint8_t, kSignatureBytes> start_{};
     std::size_t seen_ = 0;
     bool checked_ = false;
