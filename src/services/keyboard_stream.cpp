@@ -5,21 +5,21 @@
 
 namespace vyne {
 
-std::uint8_t KeyboardStream::read() {
+std::uint8_t KeyboardStream::read(const CallSite& /*site*/) {
     if (pending_) {
         const std::uint8_t code = *pending_;
         pending_.reset();
         return code;
     }
     const Key key = console_->waitForKey();
-    if (key.size() > 1) {
-        pending_ = static_cast<std::uint8_t>(key[1]);
+    if (key.isExtended()) {
+        pending_ = key.scanCode();
     }
-    return static_cast<std::uint8_t>(key[0]);
+    return key.code();
 }
 
-bool KeyboardStream::atEnd() {
-    failWith(*console_, FailureCode::IllegalFunctionCall, LocationCode::of(site_));
+bool KeyboardStream::atEnd(const CallSite& site) {
+    failWith(*console_, FailureCode::IllegalFunctionCall, LocationCode::of(site));
 }
 
 }  // namespace vyne

@@ -57,11 +57,11 @@ Text LineInput::editLine(const Text& prompt) {
     for (;;) {
         placeCursor();
         const Key key = console_.waitForKey();
-        if (key.size() == 2 && key[0] == '\0') {
-            handleExtendedKey(static_cast<std::uint8_t>(key[1]));
+        if (key.isExtended()) {
+            handleExtendedKey(key.scanCode());
             continue;
         }
-        const auto code = static_cast<std::uint8_t>(key[0]);
+        const std::uint8_t code = key.code();
         switch (code) {
             case kReturn: {
                 console_.setInsertMode(false);

@@ -30,20 +30,25 @@ std::string reasonOf(host::HostFile::OpenResult result, int error) {
 
 }  // namespace
 
-std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
+std::unique_ptr<host::HostFile> openFaxFile(const std::string& path) {
     auto result = host::HostFile::OpenResult::NotFound;
     std::unique_ptr<host::HostFile> file = host::HostFile::open(AT_FDCWD, path, result);
     if (file == nullptr) {
         throw ToolFailure(path, reasonOf(result, errno));
     }
-    return faxInputOver(std::move(file), path);
+    return file;
+}
+
+std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
+    return faxInputOver(openFaxFile(path), path);
 }
 
 std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name) {
-    return std::make_unique<RecordReader>(std::move(source), [name](FailureCode code) {
-        throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
-    });
+    return std::make_unique<RecordReader>(
+        std::move(source), [name](FailureCode code, const CallSite& /*site*/) {
+            throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
+        });
 }
 
 }  // namespace vyne::tools

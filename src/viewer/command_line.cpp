@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "viewer/title_banner.h"
+#include "version_text.h"
 
 namespace vyne {
 
@@ -71,8 +71,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                                 OutputStream::StandardOutput, kExitNormal};
         }
         if (argument == kVersionOption) {
-            return PrintAndExit{kVyneBanner.programName + ' ' + kVyneBanner.versionText + '\n',
-                                OutputStream::StandardOutput, kExitNormal};
+            return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
         }
 
         std::string_view value;

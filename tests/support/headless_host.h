@@ -8,6 +8,7 @@
 
 #include "services/display.h"
 #include "services/keyboard.h"
+#include "support/key_text.h"
 
 namespace vyne {
 
@@ -44,7 +45,7 @@ public:
 
     // Adds keys: each character of text is one key.
     ScriptedKeyboard& type(std::string_view text);
-    ScriptedKeyboard& press(Key key);
+    ScriptedKeyboard& press(KeyText key);
     // Raises the break flag when the script reaches this point.
     ScriptedKeyboard& pressBreak();
 

@@ -93,7 +93,9 @@ constexpr std::array kSequences{
 };
 // clang-format on
 
-Key keyOf(KeyCode code) { return code.extended ? extendedKey(code.code) : textOf(code.code); }
+Key keyOf(KeyCode code) {
+    return code.extended ? Key::extended(code.code) : Key::character(code.code);
+}
 
 }  // namespace
 
