@@ -512,7 +512,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && (args[0] == "page" || args[0] == "symbols")) {
         const Gray shot = readPpm(args[1]);
         const Page page = readPbm(args[2]);
-        const Cell cell = args.size() > 5 ? fittedCell(parseCell(args[3]), args[5]) : parseCell(args[3]);
+        const Cell cell =
+            args.size() > 5 ? fittedCell(parseCell(args[3]), args[5]) : parseCell(args[3]);
         return args[0] == "page" ? comparePage(shot, page, cell, place(4))
                                  : compareSymbols(shot, page, cell, place(4));
     }
