@@ -1,0 +1,101 @@
+#include "host/window/window_session.h"
+
+#include <SDL.h>
+
+#include "host/window/window_display.h"
+#include "host/window/window_keyboard.h"
+
+namespace vyne::host {
+
+namespace {
+
+void setHint(const char* name, const std::string& value) {
+    if (!value.empty()) {
+        SDL_SetHint(name, value.c_str());
+    }
+}
+
+// SDL's video with the hints set first, quit at the end.
+class SdlVideo {
+public:
+    explicit SdlVideo(const WindowOptions& options) {
+        // SIGINT, SIGTERM and SIGHUP keep their own effects instead of
+        // becoming a quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's own pixels, sent as rectangles, not a texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        setHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
+        setHint(SDL_HINT_AUDIODRIVER, options.audioDriver);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
+        }
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+PixelSize startingSize(const WindowOptions& options) {
+    if (options.size) {
+        return *options.size;
+    }
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
+        return windowSizeAt(1);
+    }
+    return windowSizeAt(largestScaleFitting({area.w, area.h}));
+}
+
+SDL_Window* createWindow(PixelSize size) {
+    SDL_Window* window =
+        SDL_CreateWindow("Vyne", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
+    }
+    const PixelSize smallest = windowSizeAt(1);
+    SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+    return window;
+}
+
+class LiveWindowSession final : public WindowSession {
+public:
+    explicit LiveWindowSession(const WindowOptions& options)
+        : video_(options), window_(createWindow(startingSize(options))) {}
+    ~LiveWindowSession() override {
+        keyboard_.reset();
+        display_.reset();
+        SDL_DestroyWindow(window_);
+    }
+    LiveWindowSession(const LiveWindowSession&) = delete;
+    LiveWindowSession& operator=(const LiveWindowSession&) = delete;
+
+    Display& display() override { return *display_; }
+    Keyboard& keyboard() override { return *keyboard_; }
+    WindowDisplay& windowDisplay() override { return *display_; }
+
+    void holdEnded() override {
+        display_->showEnded();
+        try {
+            while (keyboard_->wait().empty()) {
+                // A break alone does not close it; a key does.
+            }
+        } catch (const WindowClosed&) {
+            // Closed by the user: as good as a key.
+        }
+    }
+
+private:
+    SdlVideo video_;
+    SDL_Window* window_;
+    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_);
+    std::unique_ptr<WindowKeyboard> keyboard_ = std::make_unique<WindowKeyboard>(*display_);
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options) {
+    return std::make_unique<LiveWindowSession>(options);
+}
+
+}  // namespace vyne::host
