@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "fax/fax_decoder.h"
 #include "fax_fixture.h"
-#include "host/byte_source.h"
+#include "services/byte_source.h"
 #include "services/record_reader.h"
-#include "viewer/fax_stream_decoder.h"
+#include "viewer/view_state.h"
 
 namespace {
 
-class MemorySource : public vyne::host::ByteSource {
+class MemorySource : public vyne::ByteSource {
 public:
     explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
     std::size_t read(std::uint8_t* buffer, std::size_t size) override {
@@ -61,7 +62,7 @@ void decodeInFormat(benchmark::State& state, float format) {
         CountingSurface surface;
         vyne::ViewState view;
         view.format = format;
-        vyne::decodeFaxStream(reader, view, surface);
+        vyne::fax::decodeFaxStream(reader, view, surface, vyne::fax::thinningOf(view.format));
         benchmark::DoNotOptimize(surface.screens);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "host/font8x8.h"
-#include "tools/fax_encoder.h"
+#include "fax/fax_encoder.h"
+#include "model/font8x8.h"
 
 namespace vyne::bench {
 
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> fixtureScreen(int screenIndex) {
             const auto code = static_cast<std::uint8_t>(
                 words[static_cast<std::size_t>(screenIndex * 7 + line * 80 + column) %
                       words.size()]);
-            const host::Glyph& glyph = host::glyphFor(code);
+            const Glyph& glyph = glyphFor(code);
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     if ((glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0) {
@@ -81,7 +81,7 @@ void appendFaxScreen(std::string& out, const std::vector<std::uint8_t>& pixels, 
                     pattern |= 1 << (kBand - 1 - row);
                 }
             }
-            out += static_cast<char>(tools::codeForPattern(static_cast<std::uint8_t>(pattern)));
+            out += static_cast<char>(fax::codeForPattern(static_cast<std::uint8_t>(pattern)));
         }
         out += "\r\n";
     }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "fax_fixture.h"
-#include "host/font8x8.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/terminal_display.h"
-#include "services/graphics_page.h"
+#include "model/font8x8.h"
+#include "model/graphics_page.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using vyne::host::CellRect;
 
 void drawText(GraphicsPage& page, int row, int column, const std::string& text) {
     for (const char c : text) {
-        const auto& glyph = vyne::host::glyphFor(static_cast<std::uint8_t>(c));
+        const auto& glyph = vyne::glyphFor(static_cast<std::uint8_t>(c));
         for (int line = 0; line < 8; ++line) {
             page.row((row - 1) * 8 + line)[column - 1] = glyph[static_cast<std::size_t>(line)];
         }

@@ -3,8 +3,8 @@
 #   vyne_add_font_table(<target>)
 #
 # generates cp437_font_table.cpp in the calling directory's build tree from
-# src/host/font/cp437_8x8.txt and adds it to <target>. The generated file includes
-# "host/font8x8.h", so <target> must have src/ on its include path.
+# src/model/font/cp437_8x8.txt and adds it to <target>. The generated file includes
+# "model/font8x8.h", so <target> must have src/ on its include path.
 
 function(vyne_add_font_table TARGET)
     if(NOT TARGET ${TARGET})
@@ -13,7 +13,7 @@ function(vyne_add_font_table TARGET)
 
     set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/GenerateFont.cmake")
     cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
-    set(input "${root}/src/host/font/cp437_8x8.txt")
+    set(input "${root}/src/model/font/cp437_8x8.txt")
     set(output "${CMAKE_CURRENT_BINARY_DIR}/cp437_font_table.cpp")
 
     add_custom_command(

@@ -94,9 +94,9 @@ endif()
 get_filename_component(input_name "${INPUT}" NAME)
 file(WRITE "${OUTPUT}" "// Generated from ${input_name} by GenerateFont.cmake. Do not edit.
 
-#include \"host/font8x8.h\"
+#include \"model/font8x8.h\"
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -109,5 +109,5 @@ const Glyph& glyphFor(std::uint8_t code) {
     return kGlyphs[code];
 }
 
-}  // namespace vyne::host
+}  // namespace vyne
 ")

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/short_name.h"
-#include "host/short_name_alias.h"
+#include "model/short_name.h"
+#include "model/short_name_alias.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ std::string upper(std::string text) {
     return text;
 }
 
-void checkLegal(const vyne::host::ShortName& name) {
-    if (name.base.empty() || name.base.size() > vyne::host::kBaseLength ||
-        name.extension.size() > vyne::host::kExtensionLength) {
+void checkLegal(const vyne::ShortName& name) {
+    if (name.base.empty() || name.base.size() > vyne::kBaseLength ||
+        name.extension.size() > vyne::kExtensionLength) {
         std::abort();
     }
     for (const char c : name.base + name.extension) {
-        if (!vyne::host::isShortNameCharacter(c)) {
+        if (!vyne::isShortNameCharacter(c)) {
             std::abort();
         }
     }
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::vector<std::string> names(unique.begin(), unique.end());
-    const auto shortNames = vyne::host::assignShortNames(names);
+    const auto shortNames = vyne::assignShortNames(names);
     if (shortNames.size() != names.size()) {
         std::abort();
     }
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // A name that is a valid 8.3 name keeps it, unless it differs from
         // another only in case.
-        vyne::host::ShortName own;
-        if (vyne::host::parseShortName(names[i], own) && !(own == shortNames[i])) {
+        vyne::ShortName own;
+        if (vyne::parseShortName(names[i], own) && !(own == shortNames[i])) {
             bool caseTwin = false;
             for (const auto& other : names) {
                 caseTwin = caseTwin || (other != names[i] && upper(other) == upper(names[i]));
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The same directory in reverse order gives each name the same alias.
     std::vector<std::string> reversed(names.rbegin(), names.rend());
-    const auto again = vyne::host::assignShortNames(reversed);
+    const auto again = vyne::assignShortNames(reversed);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!(again[names.size() - 1 - i] == shortNames[i])) {
             std::abort();

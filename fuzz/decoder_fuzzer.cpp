@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fax/fax_decoder.h"
 #include "services/record_reader.h"
 #include "support/services_fixtures.h"
-#include "viewer/fax_stream_decoder.h"
+#include "viewer/view_state.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingSurface surface;
     vyne::ViewState state;
     state.format = format;
-    if (vyne::decodeFaxStream(reader, state, surface) != vyne::DecodeOutcome::EndOfFile) {
+    if (vyne::fax::decodeFaxStream(reader, state, surface, vyne::fax::thinningOf(state.format)) !=
+        vyne::DecodeOutcome::EndOfFile) {
         std::abort();
     }
     surface.checkPage();
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingSurface other;
     vyne::ViewState otherState;
     otherState.format = format;
-    vyne::decodeFaxStream(whole, otherState, other);
+    vyne::fax::decodeFaxStream(whole, otherState, other, vyne::fax::thinningOf(otherState.format));
     if (!(other.pageData == surface.pageData) || otherState.column != state.column ||
         otherState.columnCount != state.columnCount || otherState.bandTop != state.bandTop ||
         other.pauses != surface.pauses) {

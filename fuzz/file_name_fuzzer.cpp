@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "host/headless_host.h"
 #include "services/file_name.h"
+#include "support/headless_host.h"
 #include "support/viewer_harness.h"
 
 namespace {
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParse(name);
 
     vyne::host::Drives drives(fixture.current.string());
-    vyne::host::HeadlessDisplay display;
-    vyne::host::ScriptedKeyboard keys;
+    vyne::HeadlessDisplay display;
+    vyne::ScriptedKeyboard keys;
     vyne::Console console(display, keys);
     vyne::FileService files(console, drives);
     console.setGraphicsMode();
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vyne::ProgramEnd&) {
         // The keyboard device: its end test is refused, reading waits for
         // keys that the script does not have.
-    } catch (const vyne::host::ScriptExhausted&) {
+    } catch (const vyne::ScriptExhausted&) {
     }
     return 0;
 }

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless_host.h"
 #include "services/console.h"
 #include "services/program_end.h"
+#include "support/headless_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
     }
-    vyne::host::HeadlessDisplay display;
-    vyne::host::ScriptedKeyboard keys;
+    vyne::HeadlessDisplay display;
+    vyne::ScriptedKeyboard keys;
     vyne::Console console(display, keys);
     const bool numeric = (data[0] & 1) != 0;
     const int row = 1 + data[1] % 25;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end.kind() != vyne::EndKind::Break) {
             std::abort();
         }
-    } catch (const vyne::host::ScriptExhausted&) {
+    } catch (const vyne::ScriptExhausted&) {
     }
     return 0;
 }

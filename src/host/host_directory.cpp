@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "host/disk_fault.h"
-#include "host/short_name_alias.h"
+#include "model/short_name_alias.h"
+#include "services/disk_fault.h"
 
 namespace vyne::host {
 

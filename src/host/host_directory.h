@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/host_file.h"
-#include "host/short_name.h"
+#include "model/short_name.h"
 
 namespace vyne::host {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "host/disk_fault.h"
+#include "services/disk_fault.h"
 
 namespace vyne::host {
 

@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "host/byte_source.h"
+#include "services/byte_source.h"
+#include "services/drive_files.h"
 
 namespace vyne::host {
 
@@ -14,9 +15,8 @@ public:
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
-    // Unreadable: the name is there but opening it failed (no permission,
-    // a disk fault, no descriptor left); errno tells which.
-    enum class OpenResult { Opened, NotFound, NotOrdinary, Unreadable };
+    // On Unreadable, errno tells why.
+    using OpenResult = FileOpenResult;
 
     // Opens name inside the directory open as directoryDescriptor, or a path
     // when directoryDescriptor is AT_FDCWD. Only regular files open (a link

@@ -1,6 +1,6 @@
 #include "services/console.h"
 
-#include "host/font8x8.h"
+#include "model/font8x8.h"
 #include "services/line_input.h"
 #include "services/number_text.h"
 #include "services/runtime_failure.h"
@@ -21,8 +21,7 @@ constexpr int kScrolledPixelRows = ScreenModel::kLastScrollingRow * ScreenModel:
 
 }  // namespace
 
-Console::Console(host::Display& display, host::Keyboard& keyboard)
-    : display_(display), keyboard_(keyboard) {}
+Console::Console(Display& display, Keyboard& keyboard) : display_(display), keyboard_(keyboard) {}
 
 void Console::clearAll() {
     screen_.cells.fill(ScreenModel::kBlank);
@@ -182,7 +181,7 @@ void Console::putCell(int row, int column, std::uint8_t code) {
 }
 
 void Console::drawGlyph(int row, int column, std::uint8_t code) {
-    const host::Glyph& glyph = host::glyphFor(code);
+    const Glyph& glyph = glyphFor(code);
     const int top = (row - 1) * ScreenModel::kCellSize;
     for (int line = 0; line < ScreenModel::kCellSize; ++line) {
         screen_.page.row(top + line)[column - 1] = glyph[static_cast<std::size_t>(line)];
@@ -193,7 +192,7 @@ void Console::beep() { display_.beep(); }
 
 Key Console::pollKey() {
     if (keyboard_.takeBreak()) {
-        return textOf(kCtrlC);
+        return Key::character(kCtrlC);
     }
     return keyboard_.poll();
 }
@@ -202,10 +201,10 @@ Key Console::waitForKey() {
     present();
     for (;;) {
         if (keyboard_.takeBreak()) {
-            return textOf(kCtrlC);
+            return Key::character(kCtrlC);
         }
-        Key key = keyboard_.wait();
-        if (!key.empty()) {
+        const Key key = keyboard_.wait();
+        if (!key.none()) {
             return key;
         }
     }

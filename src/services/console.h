@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "model/screen_model.h"
+#include "model/text.h"
+#include "services/display.h"
 #include "services/failure_code.h"
-#include "services/screen_model.h"
-#include "services/text.h"
+#include "services/keyboard.h"
 
 namespace vyne {
 
@@ -15,7 +15,7 @@ namespace vyne {
 // the 640 x 200 page under it in graphics mode, key polling and line input.
 class Console {
 public:
-    Console(host::Display& display, host::Keyboard& keyboard);
+    Console(Display& display, Keyboard& keyboard);
 
     const ScreenModel& screen() const { return screen_; }
     GraphicsPage& page() { return screen_.page; }
@@ -82,8 +82,8 @@ private:
     void drawGlyph(int row, int column, std::uint8_t code);
     void clearAll();
 
-    host::Display& display_;
-    host::Keyboard& keyboard_;
+    Display& display_;
+    Keyboard& keyboard_;
     ScreenModel screen_;
     std::uint64_t scrollCount_ = 0;
     bool insertMode_ = false;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "host/short_name.h"
+#include "model/short_name.h"
 #include "services/console.h"
 #include "services/file_service.h"
 
@@ -45,10 +45,10 @@ NamePattern readPattern(const Text& pattern) {
         name.remove_prefix(2);
     }
     const auto dot = name.find('.');
-    result.base = partPattern(name.substr(0, dot), host::kBaseLength);
+    result.base = partPattern(name.substr(0, dot), kBaseLength);
     result.extension =
         partPattern(dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1),
-                    host::kExtensionLength);
+                    kExtensionLength);
     return result;
 }
 
@@ -57,12 +57,12 @@ NamePattern readPattern(const Text& pattern) {
 void listFiles(Console& console, FileService& files, const Text& pattern, CallSite site) {
     const NamePattern wanted = readPattern(pattern);
     bool any = false;
-    for (const host::ShortName& name : files.directoryEntries(wanted.drive, site)) {
-        if (!host::matchesPattern(name, wanted.base, wanted.extension)) {
+    for (const ShortName& name : files.directoryEntries(wanted.drive, site)) {
+        if (!matchesPattern(name, wanted.base, wanted.extension)) {
             continue;
         }
         any = true;
-        console.writeText(host::listingEntry(name));
+        console.writeText(listingEntry(name));
         const int column = console.screen().cursorColumn - 1;
         if (column + kEntryGap < ScreenModel::kColumns) {
             console.writeCharacter(' ');

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/text.h"
 #include "services/failure_code.h"
-#include "services/text.h"
 
 namespace vyne {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne {
 

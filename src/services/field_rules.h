@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne {
 

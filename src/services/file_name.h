@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "model/text.h"
 #include "services/failure_code.h"
-#include "services/text.h"
 
 namespace vyne {
 

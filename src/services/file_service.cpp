@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "host/disk_fault.h"
 #include "services/disk_failure.h"
+#include "services/disk_fault.h"
 #include "services/program_end.h"
 #include "services/runtime_failure.h"
 
@@ -15,7 +15,7 @@ bool isBlank(const std::string& part) { return part.find_first_not_of(' ') == st
 
 }  // namespace
 
-FileService::FileService(Console& console, const host::Drives& drives)
+FileService::FileService(Console& console, const DriveFiles& drives)
     : console_(console), drives_(drives) {
     console_.setBeforeEnd([this] { closeAllFiles(); });
 }
@@ -59,12 +59,12 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
     }
 }
 
-std::vector<host::ShortName> FileService::directoryEntries(int drive, CallSite site) {
+std::vector<ShortName> FileService::directoryEntries(int drive, CallSite site) {
     try {
         if (auto names = drives_.shortNames(drive)) {
             return std::move(*names);
         }
-    } catch (const host::DiskFaultError& error) {
+    } catch (const DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
     failWith(FailureCode::FileNotFound, site);
@@ -74,19 +74,19 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
     if (isBlank(name.baseName)) {
         failWith(FailureCode::FileNotFound, site);
     }
-    host::Drives::Opened opened;
+    DriveFiles::Opened opened;
     try {
         opened = drives_.open(name.drive, name.baseName, name.extension);
-    } catch (const host::DiskFaultError& error) {
+    } catch (const DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
     switch (opened.result) {
-        case host::HostFile::OpenResult::Opened:
+        case FileOpenResult::Opened:
             break;
-        case host::HostFile::OpenResult::Unreadable:
+        case FileOpenResult::Unreadable:
             failWith(FailureCode::DiskMediaError, site);
-        case host::HostFile::OpenResult::NotFound:
-        case host::HostFile::OpenResult::NotOrdinary:
+        case FileOpenResult::NotFound:
+        case FileOpenResult::NotOrdinary:
             failWith(FailureCode::FileNotFound, site);
     }
 

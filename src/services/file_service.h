@@ -6,14 +6,14 @@
 #include <variant>
 #include <vector>
 
-#include "host/drives.h"
-#include "host/short_name.h"
+#include "model/short_name.h"
+#include "model/text.h"
 #include "services/console.h"
+#include "services/drive_files.h"
 #include "services/failure_code.h"
 #include "services/file_name.h"
 #include "services/keyboard_stream.h"
 #include "services/record_reader.h"
-#include "services/text.h"
 
 namespace vyne {
 
@@ -32,7 +32,7 @@ struct OpenFile {
 // completes or ends the program.
 class FileService {
 public:
-    FileService(Console& console, const host::Drives& drives);
+    FileService(Console& console, const DriveFiles& drives);
     ~FileService();
     FileService(const FileService&) = delete;
     FileService& operator=(const FileService&) = delete;
@@ -57,7 +57,7 @@ public:
 
     // The ordinary files of a drive's directory, for the listing and the
     // opening alike.
-    std::vector<host::ShortName> directoryEntries(int drive, CallSite site);
+    std::vector<ShortName> directoryEntries(int drive, CallSite site);
 
     [[noreturn]] void endProgram();
     [[noreturn]] void failWith(FailureCode code, CallSite site);
@@ -69,7 +69,7 @@ private:
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
 
     Console& console_;
-    const host::Drives& drives_;
+    const DriveFiles& drives_;
     std::map<int, std::shared_ptr<OpenFile>> files_;
 };
 

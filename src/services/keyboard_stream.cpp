@@ -12,10 +12,10 @@ std::uint8_t KeyboardStream::read() {
         return code;
     }
     const Key key = console_->waitForKey();
-    if (key.size() > 1) {
-        pending_ = static_cast<std::uint8_t>(key[1]);
+    if (key.isExtended()) {
+        pending_ = key.scanCode();
     }
-    return static_cast<std::uint8_t>(key[0]);
+    return key.code();
 }
 
 bool KeyboardStream::atEnd() {

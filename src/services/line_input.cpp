@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/console.h"
 #include "services/field_rules.h"
 #include "services/runtime_failure.h"
@@ -57,11 +57,11 @@ Text LineInput::editLine(const Text& prompt) {
     for (;;) {
         placeCursor();
         const Key key = console_.waitForKey();
-        if (key.size() == 2 && key[0] == '\0') {
-            handleExtendedKey(static_cast<std::uint8_t>(key[1]));
+        if (key.isExtended()) {
+            handleExtendedKey(key.scanCode());
             continue;
         }
-        const auto code = static_cast<std::uint8_t>(key[0]);
+        const std::uint8_t code = key.code();
         switch (code) {
             case kReturn: {
                 console_.setInsertMode(false);
@@ -98,33 +98,33 @@ Text LineInput::editLine(const Text& prompt) {
 
 void LineInput::handleExtendedKey(std::uint8_t scanCode) {
     switch (scanCode) {
-        case host::scan::kLeft:
+        case scan::kLeft:
             console_.setInsertMode(false);
             if (cursor_ > 0) {
                 --cursor_;
             }
             break;
-        case host::scan::kRight:
+        case scan::kRight:
             console_.setInsertMode(false);
             if (cursor_ < line_.size()) {
                 ++cursor_;
             }
             break;
-        case host::scan::kEnd:
+        case scan::kEnd:
             console_.setInsertMode(false);
             cursor_ = line_.size();
             break;
-        case host::scan::kCtrlEnd:
+        case scan::kCtrlEnd:
             console_.setInsertMode(false);
             eraseFrom(cursor_);
             break;
-        case host::scan::kDelete:
+        case scan::kDelete:
             if (cursor_ < line_.size()) {
                 line_.erase(cursor_, 1);
                 redrawFrom(cursor_);
             }
             break;
-        case host::scan::kInsert:
+        case scan::kInsert:
             console_.setInsertMode(!console_.insertMode());
             break;
         default:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "host/disk_fault.h"
 #include "services/disk_failure.h"
+#include "services/disk_fault.h"
 
 namespace vyne {
 
-RecordReader::RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault)
+RecordReader::RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault)
     : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
 
 std::uint8_t RecordReader::readAfterChunk() {
@@ -31,7 +31,7 @@ std::size_t RecordReader::fillBuffer() {
             }
             filled += got;
         }
-    } catch (const host::DiskFaultError& error) {
+    } catch (const DiskFaultError& error) {
         pendingFault_ = failureOf(error.fault());
         return filled - filled % kRecordSize;
     }

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/byte_source.h"
+#include "fax/fax_format.h"
+#include "services/byte_source.h"
 #include "services/failure_code.h"
 
 namespace vyne {
@@ -22,7 +23,7 @@ class RecordReader {
 public:
     static constexpr std::size_t kRecordSize = 128;
     static constexpr std::size_t kChunkSize = 64 * 1024;
-    static constexpr std::uint8_t kEndOfData = 26;
+    static constexpr std::uint8_t kEndOfData = fax::kEndOfData;
     static constexpr std::uint8_t kFill = 0;
 
     // Called when the source fails; it is expected not to return (it ends
@@ -32,7 +33,7 @@ public:
     // needed, unless a code 26 ends the data before it.
     using FaultHandler = std::function<void(FailureCode)>;
 
-    RecordReader(std::unique_ptr<host::ByteSource> source, FaultHandler onFault);
+    RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault);
 
     // The next character; code 26 once the data have ended.
     std::uint8_t read() {
@@ -70,7 +71,7 @@ private:
     std::size_t fillBuffer();
     void reportFault();
 
-    std::unique_ptr<host::ByteSource> source_;
+    std::unique_ptr<ByteSource> source_;
     FaultHandler onFault_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;

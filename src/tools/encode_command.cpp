@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/fax_encoder.h"
+#include "fax/fax_encoder.h"
 #include "tools/output_file.h"
 #include "tools/picture_file.h"
 
@@ -11,25 +11,25 @@ namespace vyne::tools {
 void encodePicture(const std::string& input, const std::string& output, const Warn& warn) {
     PictureFile picture(input);
     PictureReader& reader = picture.reader();
-    const std::uint32_t columns = std::min<std::uint32_t>(reader.width(), kPageWidth);
+    const std::uint32_t columns = std::min<std::uint32_t>(reader.width(), fax::kPageWidth);
     if (reader.width() > columns) {
         warn(picture.displayName() + ": " + std::to_string(reader.width()) +
-             " pixels wide; cut at the page edge, " + std::to_string(kPageWidth));
+             " pixels wide; cut at the page edge, " + std::to_string(fax::kPageWidth));
     }
     OutputFile file(output);
     const std::uint64_t height = reader.height();
     std::string data;
     for (std::uint64_t top = 0; top < height; top += fax::kBandHeight) {
-        BandRows rows{};
+        fax::BandRows rows{};
         for (std::uint64_t y = top; y < std::min<std::uint64_t>(height, top + fax::kBandHeight);
              ++y) {
             reader.readRow(rows[y - top].data(), columns);
         }
-        appendBand(data, rows, top != 0);
+        fax::appendBand(data, rows, top != 0);
         file.write(data.data(), data.size());
         data.clear();
     }
-    appendDataEnd(data);
+    fax::appendDataEnd(data);
     file.write(data.data(), data.size());
     file.commit();
 }

@@ -39,7 +39,7 @@ std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
     return faxInputOver(std::move(file), path);
 }
 
-std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name) {
     return std::make_unique<RecordReader>(std::move(source), [name](FailureCode code) {
         throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));

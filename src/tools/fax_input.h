@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/byte_source.h"
+#include "services/byte_source.h"
 #include "services/record_reader.h"
 
 namespace vyne::tools {
@@ -14,7 +14,7 @@ namespace vyne::tools {
 std::unique_ptr<RecordReader> openFaxInput(const std::string& path);
 
 // The reader over any source, a failed read throwing ToolFailure for name.
-std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<host::ByteSource> source,
+std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name);
 
 }  // namespace vyne::tools

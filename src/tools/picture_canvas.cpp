@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "host/font8x8.h"
+#include "model/font8x8.h"
 #include "tools/bitmap_writer.h"
 
 namespace vyne::tools {
@@ -88,15 +88,15 @@ void PictureCanvas::line(int x0, int y0, int x1, int y1) {
 
 void PictureCanvas::text(int x, int y, std::string_view text, int scale) {
     for (const char character : text) {
-        const host::Glyph& glyph = host::glyphFor(static_cast<std::uint8_t>(character));
-        for (int row = 0; row < host::kGlyphSize; ++row) {
-            for (int column = 0; column < host::kGlyphSize; ++column) {
+        const Glyph& glyph = glyphFor(static_cast<std::uint8_t>(character));
+        for (int row = 0; row < kGlyphSize; ++row) {
+            for (int column = 0; column < kGlyphSize; ++column) {
                 if ((glyph[static_cast<std::size_t>(row)] & (0x80U >> column)) != 0) {
                     fill(x + column * scale, y + row * scale, scale, scale);
                 }
             }
         }
-        x += host::kGlyphSize * scale;
+        x += kGlyphSize * scale;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "tools/screen_decoding.h"
 
+#include "fax/fax_decoder.h"
 #include "tools/fax_input.h"
-#include "viewer/fax_stream_decoder.h"
-#include "viewer/view_state.h"
 
 namespace vyne::tools {
 
@@ -29,6 +28,14 @@ private:
     ProgressLine& progress_;
 };
 
+// The decoder's position on the screen being drawn.
+struct DrawState {
+    std::int64_t column = 0;
+    int bandTop = 0;
+    std::uint64_t columnCount = 0;
+    std::uint64_t screenNumber = 1;
+};
+
 // Goes on at every full screen, as the screen pause does when the user
 // presses a key other than Esc.
 class SinkSurface {
@@ -36,10 +43,11 @@ public:
     SinkSurface(ScreenSink& sink, ProgressLine& progress) : sink_(sink), progress_(progress) {}
 
     GraphicsPage& page() { return page_; }
-    PauseOutcome screenFull(ViewState& state) {
+    PauseOutcome screenFull(DrawState& state) {
         sink_.takeScreen(page_);
-        progress_.screensDone(static_cast<std::uint64_t>(state.screenNumber));
-        state.nextScreen();
+        progress_.screensDone(state.screenNumber);
+        ++state.screenNumber;
+        state.columnCount = 0;
         return PauseOutcome::GoOn;
     }
     void clearPage() { page_.clear(); }
@@ -62,12 +70,11 @@ std::uint64_t decodeScreens(RecordReader& reader, float format, ScreenSink& sink
                             ProgressLine& progress) {
     ReportingStream stream(reader, progress);
     SinkSurface surface(sink, progress);
-    ViewState state;
-    state.format = format;
-    decodeFaxStream(stream, state, surface);
+    DrawState state;
+    fax::decodeFaxStream(stream, state, surface, fax::thinningOf(format));
     sink.takeScreen(surface.page());
-    progress.screensDone(static_cast<std::uint64_t>(state.screenNumber));
-    return static_cast<std::uint64_t>(state.screenNumber);
+    progress.screensDone(state.screenNumber);
+    return state.screenNumber;
 }
 
 }  // namespace vyne::tools

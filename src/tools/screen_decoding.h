@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 #include "services/record_reader.h"
 #include "tools/progress_line.h"
 

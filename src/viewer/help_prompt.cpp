@@ -11,7 +11,7 @@ constexpr std::string_view kHelpText = "Type <Esc> to exit, or <Return> to conti
 HelpOutcome HelpPrompt(Console& console) {
     console.moveCursor(ScreenModel::kPromptRow, 1);
     console.printText(Text{kHelpText});
-    if (console.waitForKey() == textOf(kEscape)) {
+    if (console.waitForKey().is(kEscape)) {
         return HelpOutcome::Exit;
     }
     console.clearScreen();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/text.h"
+#include "model/text.h"
 #include "viewer/title_banner.h"
 #include "viewer/view_state.h"
 

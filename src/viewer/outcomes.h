@@ -1,9 +1,9 @@
 #pragma once
 
+#include "fax/decode_outcome.h"
+
 namespace vyne {
 
-enum class DecodeOutcome { EndOfFile, Abandoned };
-enum class PauseOutcome { GoOn, Abandon };
 enum class HelpOutcome { GoOn, Exit };
 
 }  // namespace vyne

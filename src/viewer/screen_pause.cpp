@@ -14,7 +14,7 @@ PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state)
     console.printText(Text{kScreenLabel});
     console.printNumber(static_cast<double>(state.screenNumber));
     const Key key = console.waitForKey();
-    if (key == textOf(kEscape)) {
+    if (key.is(kEscape)) {
         files.closeFile(kPictureFile);
         return PauseOutcome::Abandon;
     }

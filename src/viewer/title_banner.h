@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/text.h"
+#include "model/text.h"
 
 namespace vyne {
 

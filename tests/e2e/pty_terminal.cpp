@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "host/utf8_encoding.h"
+#include "model/utf8_encoding.h"
 
 namespace vyne::e2e {
 
@@ -27,7 +27,7 @@ constexpr std::string_view kSixelTerminalAnswer{"\x1b[?62;4c"};
 constexpr std::array kPassedVariables{"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
 constexpr int kLastSignal = 31;
 
-using host::appendUtf8;
+using vyne::appendUtf8;
 
 // What the test asks of the shell that runs the program as a job.
 volatile std::sig_atomic_t shellRequest = 0;

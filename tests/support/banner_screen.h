@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 #include "viewer/title_banner.h"
 
 namespace vyne::testing {

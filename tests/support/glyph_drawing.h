@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/font8x8.h"
-#include "services/graphics_page.h"
-#include "services/screen_model.h"
+#include "model/font8x8.h"
+#include "model/graphics_page.h"
+#include "model/screen_model.h"
 
 namespace vyne::testing {
 
@@ -14,9 +14,9 @@ namespace vyne::testing {
 // fall into the cell below are left out. The grid itself is not touched.
 inline void drawGlyphPixels(GraphicsPage& page, int row, int column, std::uint8_t code,
                             int shiftDown = 0) {
-    const host::Glyph& glyph = host::glyphFor(code);
-    for (int line = 0; line + shiftDown < host::kGlyphSize; ++line) {
-        page.row((row - 1) * host::kGlyphSize + line + shiftDown)[column - 1] =
+    const Glyph& glyph = glyphFor(code);
+    for (int line = 0; line + shiftDown < kGlyphSize; ++line) {
+        page.row((row - 1) * kGlyphSize + line + shiftDown)[column - 1] =
             glyph[static_cast<std::size_t>(line)];
     }
 }

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::testing {
 

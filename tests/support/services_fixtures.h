@@ -9,23 +9,23 @@
 #include <utility>
 #include <vector>
 
-#include "host/byte_source.h"
-#include "host/disk_fault.h"
+#include "model/screen_model.h"
+#include "model/text.h"
+#include "services/byte_source.h"
+#include "services/disk_fault.h"
 #include "services/record_reader.h"
-#include "services/screen_model.h"
-#include "services/text.h"
 
 namespace vyne::testing {
 
 // Bytes held in memory, handed out in pieces of the given sizes (taken in
 // turn, over and over; empty: as much as asked for). With a fault set, the
 // read that would deliver the byte at faultAt throws instead.
-class ScriptedSource : public host::ByteSource {
+class ScriptedSource : public ByteSource {
 public:
     explicit ScriptedSource(std::string bytes, std::vector<std::size_t> pieces = {})
         : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
 
-    ScriptedSource& failAt(std::size_t offset, host::DiskFault fault) {
+    ScriptedSource& failAt(std::size_t offset, DiskFault fault) {
         faultAt_ = offset;
         fault_ = fault;
         return *this;
@@ -41,7 +41,7 @@ public:
             // A real read may hand over what came before the bad spot
             // first; this one does when it can, then fails on the next call.
             if (next_ >= *faultAt_) {
-                throw host::DiskFaultError(fault_);
+                throw DiskFaultError(fault_);
             }
             count = *faultAt_ - next_;
         }
@@ -58,7 +58,7 @@ private:
     std::size_t piece_ = 0;
     std::size_t next_ = 0;
     std::optional<std::size_t> faultAt_;
-    host::DiskFault fault_ = host::DiskFault::MediaError;
+    DiskFault fault_ = DiskFault::MediaError;
     int calls_ = 0;
 };
 

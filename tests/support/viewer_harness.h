@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "host/drives.h"
-#include "host/headless_host.h"
 #include "services/console.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
+#include "support/headless_host.h"
 #include "support/temp_directory.h"
 
 namespace vyne::testing {
@@ -18,8 +18,8 @@ namespace vyne::testing {
 struct ViewerHarness {
     TempDirectory directory;
     host::Drives drives{directory.string()};
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console{display, keys};
     FileService files{console, drives};
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/disk_fault.h"
+#include "services/disk_fault.h"
 #include "support/repeated_text.h"
 #include "tools/fax_input.h"
 #include "tools/tool_failure.h"
@@ -15,13 +15,13 @@ namespace vyne::tools {
 namespace {
 
 // Delivers its bytes, then fails the next read.
-class FailingSource : public host::ByteSource {
+class FailingSource : public ByteSource {
 public:
     explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)) {}
 
     std::size_t read(std::uint8_t* buffer, std::size_t size) override {
         if (next_ == bytes_.size()) {
-            throw host::DiskFaultError(host::DiskFault::MediaError);
+            throw DiskFaultError(DiskFault::MediaError);
         }
         const std::size_t count = std::min(size, bytes_.size() - next_);
         std::memcpy(buffer, bytes_.data() + next_, count);

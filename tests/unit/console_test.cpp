@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/font8x8.h"
-#include "host/scan_codes.h"
+#include "model/font8x8.h"
+#include "model/scan_codes.h"
 #include "services/number_text.h"
 #include "support/page_pixels.h"
 #include "support/services_fixtures.h"
@@ -38,7 +38,7 @@ protected:
 
 // A cell of the page shows exactly the glyph of its code.
 bool cellShowsGlyph(const GraphicsPage& page, int row, int column, std::uint8_t code) {
-    const host::Glyph& glyph = host::glyphFor(code);
+    const Glyph& glyph = glyphFor(code);
     for (int line = 0; line < 8; ++line) {
         if (page.row((row - 1) * 8 + line)[column - 1] != glyph[static_cast<std::size_t>(line)]) {
             return false;
@@ -543,12 +543,12 @@ TEST_F(ConsoleTest, PollKeyReturnsTheEmptyTextAtOnceWhenNoKeyWaits) {
 }
 
 TEST_F(ConsoleTest, PollKeyGivesOrdinaryKeysAsOneCharacterAndExtendedKeysAsTwo) {
-    harness.keys.press(extendedKey(host::scan::kLeft))
+    harness.keys.press(extendedKey(scan::kLeft))
         .press(textOf(kEscape))
         .type("\r\b a")
-        .press(extendedKey(host::scan::kF1));
-    const std::vector<Key> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
-                                    std::string{'\0', '\x3b'}, ""};
+        .press(extendedKey(scan::kF1));
+    const std::vector<KeyText> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
+                                        std::string{'\0', '\x3b'}, ""};
     for (const Key& key : expected) {
         EXPECT_EQ(console().pollKey(), key);
     }
@@ -577,7 +577,7 @@ TEST_F(ConsoleTest, ABreakOutsideALineInputMakesTheNextPollReturnCodeThreeOnce) 
 TEST_F(ConsoleTest, WaitForKeyGivesCodeThreeForABreak) {
     harness.keys.pressBreak();
     EXPECT_EQ(console().waitForKey(), textOf(kCtrlC));
-    EXPECT_THROW(console().waitForKey(), host::ScriptExhausted);
+    EXPECT_THROW(console().waitForKey(), ScriptExhausted);
 }
 
 }  // namespace

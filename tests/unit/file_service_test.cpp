@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/failure_code.h"
 #include "services/program_end.h"
 #include "services/runtime_failure.h"
@@ -224,7 +224,7 @@ TEST_F(FileServiceTest, KybdWaitsForAKeyForEachCharacterAndEchoesNothing) {
 
 TEST_F(FileServiceTest, KybdGivesAnExtendedKeyAsCodeZeroThenTheScanCode) {
     files().openForReading(1, "kybd:");
-    harness.keys.press(extendedKey(host::scan::kLeft)).press(extendedKey(host::scan::kF1));
+    harness.keys.press(extendedKey(scan::kLeft)).press(extendedKey(scan::kF1));
     EXPECT_EQ(files().readChars(1, 1), std::string(1, kNul));
     EXPECT_EQ(files().readChars(1, 3), (std::string{'\x4b', '\0', '\x3b'}));
 }

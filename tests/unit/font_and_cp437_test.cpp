@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cp437_unicode.h"
-#include "host/font8x8.h"
+#include "model/cp437_unicode.h"
+#include "model/font8x8.h"
 
 namespace vyne::host {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "host/headless_host.h"
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/console.h"
+#include "support/headless_host.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -19,7 +19,7 @@ const std::string kEarlierText = "left from before";
 
 struct KeyCase {
     std::string name;
-    Key key;  // empty: the break key
+    KeyText key;  // empty: the break key
     HelpOutcome outcome;
     ScreenMode mode = ScreenMode::Text;
 };
@@ -28,8 +28,8 @@ class HelpPromptKeys : public ::testing::TestWithParam<KeyCase> {
 protected:
     HelpPromptKeys() : console(display, keys) {}
 
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console;
 };
 
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscInGraphics", textOf(kEscape), HelpOutcome::Exit, ScreenMode::Graphics},
         KeyCase{"Return", textOf(kReturn), HelpOutcome::GoOn},
         KeyCase{"Letter", "x", HelpOutcome::GoOn}, KeyCase{"Space", " ", HelpOutcome::GoOn},
-        KeyCase{"FunctionKey", extendedKey(host::scan::kF1), HelpOutcome::GoOn},
-        KeyCase{"Arrow", extendedKey(host::scan::kUp), HelpOutcome::GoOn},
+        KeyCase{"FunctionKey", extendedKey(scan::kF1), HelpOutcome::GoOn},
+        KeyCase{"Arrow", extendedKey(scan::kUp), HelpOutcome::GoOn},
         // Two characters, the second 27: not the Esc text.
         KeyCase{"ExtendedWithCode27", extendedKey(27), HelpOutcome::GoOn},
         KeyCase{"CtrlC", textOf(kCtrlC), HelpOutcome::GoOn},
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(HelpPrompt, TakesOneKeyTypedAheadAndLeavesTheRest) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
     keys.type("ab");
 
@@ -92,8 +92,8 @@ TEST(HelpPrompt, TakesOneKeyTypedAheadAndLeavesTheRest) {
 }
 
 TEST(HelpPrompt, EscTypedAheadExitsWithoutClearing) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
     keys.press(textOf(kEscape)).type("x");
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/disk_fault.h"
 #include "host/host_file.h"
+#include "services/disk_fault.h"
 #include "support/listing_directory.h"
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 namespace {
@@ -23,11 +23,15 @@ constexpr Ms kAfterThePause = KeyDecoder::kEscapeTimeout + 10ms;
 constexpr Ms kWithinTheSequenceTimeout = KeyDecoder::kSequenceTimeout - 100ms;
 constexpr Ms kAfterTheSequenceTimeout = KeyDecoder::kSequenceTimeout + 100ms;
 
-DecodedInput key(std::string text) { return {InputKind::Key, std::move(text)}; }
-DecodedInput key(char code) { return key(std::string(1, code)); }
-DecodedInput extended(std::uint8_t scanCode) { return key(extendedKey(scanCode)); }
-DecodedInput answer(std::string bytes) { return {InputKind::Answer, std::move(bytes)}; }
-const DecodedInput kRefused{InputKind::Refused, {}};
+DecodedInput key(std::string_view text) { return {InputKind::Key, Key::fromText(text), {}}; }
+DecodedInput key(char code) {
+    return {InputKind::Key, Key::character(static_cast<std::uint8_t>(code)), {}};
+}
+DecodedInput extended(std::uint8_t scanCode) {
+    return {InputKind::Key, Key::extended(scanCode), {}};
+}
+DecodedInput answer(std::string bytes) { return {InputKind::Answer, {}, std::move(bytes)}; }
+const DecodedInput kRefused{InputKind::Refused, {}, {}};
 
 // Bytes as they come from the terminal, each chunk at its own time.
 struct Chunk {
@@ -65,7 +69,9 @@ std::string describe(const std::vector<DecodedInput>& inputs) {
         out += input.kind == InputKind::Key      ? "key"
                : input.kind == InputKind::Answer ? "answer"
                                                  : "refused";
-        out += ::testing::PrintToString(input.text) + " ";
+        out += ::testing::PrintToString(input.kind == InputKind::Answer ? input.answer
+                                                                        : input.key.text()) +
+               " ";
     }
     return out;
 }

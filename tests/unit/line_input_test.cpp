@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "services/console.h"
 #include "support/viewer_harness.h"
 
@@ -15,7 +15,7 @@ namespace {
 using testing::rowWith;
 using testing::ViewerHarness;
 
-namespace scan = host::scan;
+namespace scan = scan;
 
 const Key kLeft = extendedKey(scan::kLeft);
 const Key kRight = extendedKey(scan::kRight);
@@ -23,21 +23,21 @@ const Key kEnd = extendedKey(scan::kEnd);
 const Key kCtrlEnd = extendedKey(scan::kCtrlEnd);
 const Key kIns = extendedKey(scan::kInsert);
 const Key kDel = extendedKey(scan::kDelete);
-const Key kEsc = textOf(kEscape);
-const Key kBs = textOf(kBackspace);
+const Key kEsc = Key::character(kEscape);
+const Key kBs = Key::character(kBackspace);
 
 class LineInputTest : public ::testing::Test {
 protected:
-    host::ScriptedKeyboard& keys() { return harness.keys; }
+    ScriptedKeyboard& keys() { return harness.keys; }
     Console& console() { return harness.console; }
     std::pair<int, int> cursor() const { return harness.cursor(); }
-    void press(std::initializer_list<Key> list) {
-        for (const Key& key : list) {
+    void press(std::initializer_list<KeyText> list) {
+        for (const KeyText& key : list) {
             keys().press(key);
         }
     }
     // Reads a text answer after "? " on row 5.
-    Text answer(std::initializer_list<Key> list) {
+    Text answer(std::initializer_list<KeyText> list) {
         press(list);
         console().moveCursor(5, 1);
         return console().readText("? ");
@@ -153,24 +153,25 @@ TEST_F(LineInputTest, EscDoesNotLeaveThePrompt) {
 }
 
 TEST_F(LineInputTest, KeysWithoutAMeaningAreRefusedWithABeep) {
-    std::vector<Key> refused{extendedKey(scan::kUp),       extendedKey(scan::kDown),
-                             extendedKey(scan::kHome),     extendedKey(scan::kCtrlHome),
-                             extendedKey(scan::kCtrlLeft), extendedKey(scan::kCtrlRight),
-                             extendedKey(scan::kPageUp),   extendedKey(scan::kPageDown),
-                             extendedKey(scan::kF11),      extendedKey(scan::kF12)};
+    std::vector<KeyText> refused{extendedKey(scan::kUp),       extendedKey(scan::kDown),
+                                 extendedKey(scan::kHome),     extendedKey(scan::kCtrlHome),
+                                 extendedKey(scan::kCtrlLeft), extendedKey(scan::kCtrlRight),
+                                 extendedKey(scan::kPageUp),   extendedKey(scan::kPageDown),
+                                 extendedKey(scan::kF11),      extendedKey(scan::kF12)};
     for (std::uint8_t f = scan::kF1; f <= scan::kF10; ++f) {
         refused.push_back(extendedKey(f));
     }
     for (const std::uint8_t alt : scan::kAltLetter) {
         refused.push_back(extendedKey(alt));
     }
-    for (const Key& key : refused) {
+    for (const KeyText& typed : refused) {
+        const Key key = typed;
         ViewerHarness fresh;
         fresh.keys.type("ab").press(key).type("c\r");
         fresh.console.moveCursor(5, 1);
-        EXPECT_EQ(fresh.console.readText("? "), "abc") << int(key[1]);
-        EXPECT_EQ(fresh.display.beepCount(), 1) << int(key[1]);
-        EXPECT_EQ(fresh.row(5), rowWith("? abc")) << int(key[1]);
+        EXPECT_EQ(fresh.console.readText("? "), "abc") << int(key.scanCode());
+        EXPECT_EQ(fresh.display.beepCount(), 1) << int(key.scanCode());
+        EXPECT_EQ(fresh.row(5), rowWith("? abc")) << int(key.scanCode());
     }
 }
 
@@ -200,7 +201,7 @@ TEST_F(LineInputTest, CtrlBreakDuringALineInputEndsTheProgramWithBreak) {
 TEST_F(LineInputTest, TheKeysThatEndOrMoveSwitchInsertModeOff) {
     struct Case {
         const char* name;
-        Key key;
+        KeyText key;
     };
     for (const Case& c : {Case{"Esc", kEsc}, Case{"Left", kLeft}, Case{"Right", kRight},
                           Case{"End", kEnd}, Case{"Ctrl-End", kCtrlEnd}}) {
@@ -231,7 +232,7 @@ TEST_F(LineInputTest, CtrlCSwitchesInsertModeOff) {
 TEST_F(LineInputTest, EditingKeysKeepInsertModeOn) {
     struct Case {
         const char* name;
-        Key key;
+        KeyText key;
     };
     for (const Case& c : {Case{"Backspace", kBs}, Case{"Del", kDel}, Case{"a letter", "q"},
                           Case{"Up", extendedKey(scan::kUp)}}) {

@@ -52,7 +52,7 @@ public:
         typed_ += keys.size();
         return at;
     }
-    std::size_t press(const Key& key) {
+    std::size_t press(const KeyText& key) {
         harness.keys.press(key);
         return typed_++;
     }

@@ -43,7 +43,7 @@ protected:
         keys().onWait([this] { snapshots.push_back(harness.screen()); });
         return harness.runUntilEnd([this] { MainLoop(harness.console, harness.files).run(); });
     }
-    host::ScriptedKeyboard& keys() { return harness.keys; }
+    ScriptedKeyboard& keys() { return harness.keys; }
 
     ViewerHarness harness;
     std::vector<ScreenModel> snapshots;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/disk_fault.h"
+#include "services/disk_fault.h"
 #include "support/services_fixtures.h"
 
 namespace vyne {
@@ -240,7 +240,7 @@ TEST(RecordReader, ShortReadsOfOneByteEachNeverPutTheFillInsideTheData) {
 
 // ---- Disk faults ----
 
-RecordReader faultyReader(std::string bytes, std::size_t faultAt, host::DiskFault fault,
+RecordReader faultyReader(std::string bytes, std::size_t faultAt, DiskFault fault,
                           std::vector<FailureCode>& reported, bool handlerReturns = false,
                           std::vector<std::size_t> pieces = {}) {
     auto source = std::make_unique<ScriptedSource>(std::move(bytes), std::move(pieces));
@@ -255,7 +255,7 @@ RecordReader faultyReader(std::string bytes, std::size_t faultAt, host::DiskFaul
 
 TEST(RecordReader, AMediaErrorInTheMiddleCallsTheFaultHandlerWithDiskMediaError) {
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(filler(1000), 300, host::DiskFault::MediaError, reported);
+    RecordReader reader = faultyReader(filler(1000), 300, DiskFault::MediaError, reported);
     std::string delivered;
     try {
         delivered = deliveredBeforeEnd(reader);
@@ -271,7 +271,7 @@ TEST(RecordReader, TheWholeRecordsBeforeAFaultAreDeliveredFirst) {
     // Bytes 0 to 299 can be read, record 2 (256 to 383) cannot.
     const std::string file = filler(1000);
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(file, 300, host::DiskFault::MediaError, reported);
+    RecordReader reader = faultyReader(file, 300, DiskFault::MediaError, reported);
     std::string delivered;
     for (int i = 0; i < 256; ++i) {
         ASSERT_FALSE(reader.atEnd()) << i;
@@ -288,7 +288,7 @@ TEST(RecordReader, AFaultInALaterChunkIsReportedAfterTheRecordsBeforeIt) {
     const std::string file = filler(200000);
     std::vector<FailureCode> reported;
     RecordReader reader =
-        faultyReader(file, 100000, host::DiskFault::MediaError, reported, false, {4096});
+        faultyReader(file, 100000, DiskFault::MediaError, reported, false, {4096});
     std::string delivered;
     EXPECT_THROW(
         {
@@ -303,25 +303,25 @@ TEST(RecordReader, AFaultInALaterChunkIsReportedAfterTheRecordsBeforeIt) {
 
 TEST(RecordReader, AFaultInTheFirstRecordIsReportedByTheFirstFetch) {
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(filler(1000), 0, host::DiskFault::MediaError, reported);
+    RecordReader reader = faultyReader(filler(1000), 0, DiskFault::MediaError, reported);
     EXPECT_THROW(reader.atEnd(), Ended);
     EXPECT_EQ(reported, std::vector<FailureCode>{FailureCode::DiskMediaError});
 }
 
 TEST(RecordReader, AFaultInsideTheFirstRecordIsReportedByTheFirstFetch) {
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(filler(1000), 100, host::DiskFault::MediaError, reported);
+    RecordReader reader = faultyReader(filler(1000), 100, DiskFault::MediaError, reported);
     EXPECT_THROW(reader.read(), Ended);
 }
 
 TEST(RecordReader, EachPlatformFaultHasItsFailureCode) {
     struct Case {
-        host::DiskFault fault;
+        DiskFault fault;
         FailureCode code;
     };
-    for (const Case c : {Case{host::DiskFault::MediaError, FailureCode::DiskMediaError},
-                         Case{host::DiskFault::NotReady, FailureCode::DiskNotReady},
-                         Case{host::DiskFault::WriteProtect, FailureCode::DiskWriteProtect}}) {
+    for (const Case c : {Case{DiskFault::MediaError, FailureCode::DiskMediaError},
+                         Case{DiskFault::NotReady, FailureCode::DiskNotReady},
+                         Case{DiskFault::WriteProtect, FailureCode::DiskWriteProtect}}) {
         std::vector<FailureCode> reported;
         RecordReader reader = faultyReader(filler(500), 130, c.fault, reported);
         EXPECT_THROW(deliveredBeforeEnd(reader), Ended);
@@ -333,7 +333,7 @@ TEST(RecordReader, ACode26BeforeAFaultEndsTheDataAndTheFaultIsNeverMet) {
     std::string file = filler(1000);
     file[10] = kEnd;
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(file, 600, host::DiskFault::MediaError, reported);
+    RecordReader reader = faultyReader(file, 600, DiskFault::MediaError, reported);
     EXPECT_EQ(deliveredBeforeEnd(reader), file.substr(0, 10));
     EXPECT_EQ(reader.read(), 26);
     EXPECT_TRUE(reported.empty());
@@ -342,8 +342,8 @@ TEST(RecordReader, ACode26BeforeAFaultEndsTheDataAndTheFaultIsNeverMet) {
 TEST(RecordReader, AFaultWithShortReadsIsReportedAtTheSamePlace) {
     const std::string file = filler(1000);
     std::vector<FailureCode> reported;
-    RecordReader reader = faultyReader(file, 300, host::DiskFault::MediaError, reported, false,
-                                       {1, 2, 3, 4, 5, 6, 7});
+    RecordReader reader =
+        faultyReader(file, 300, DiskFault::MediaError, reported, false, {1, 2, 3, 4, 5, 6, 7});
     std::string delivered;
     try {
         for (;;) {
@@ -359,7 +359,7 @@ TEST(RecordReader, ShouldTheHandlerReturnTheDataEndAtTheFault) {
     const std::string file = filler(1000);
     std::vector<FailureCode> reported;
     RecordReader reader =
-        faultyReader(file, 300, host::DiskFault::MediaError, reported, /*handlerReturns=*/true);
+        faultyReader(file, 300, DiskFault::MediaError, reported, /*handlerReturns=*/true);
     EXPECT_EQ(deliveredBeforeEnd(reader), file.substr(0, 256));
     EXPECT_EQ(reader.read(), 26);
     EXPECT_TRUE(reader.atEnd());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -35,13 +35,10 @@ TEST_F(ScreenPauseTest, ShowsTheScreenNumberOnTheBottomRow) {
 }
 
 TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
-    const Key keys[] = {"a",
-                        textOf(kReturn),
-                        " ",
-                        extendedKey(host::scan::kLeft),
-                        extendedKey(host::scan::kF1),
-                        textOf(kCtrlC)};
-    for (const Key& key : keys) {
+    const KeyText keys[] = {
+        "a",           textOf(kReturn), " ", extendedKey(scan::kLeft), extendedKey(scan::kF1),
+        textOf(kCtrlC)};
+    for (const KeyText& key : keys) {
         state.screenNumber = 7;
         state.columnCount = 5;
         harness.keys.press(key);

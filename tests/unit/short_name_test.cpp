@@ -1,4 +1,4 @@
-#include "host/short_name.h"
+#include "model/short_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/short_name_alias.h"
+#include "model/short_name_alias.h"
 
 namespace vyne::host {
 namespace {

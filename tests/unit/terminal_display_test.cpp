@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "host/font8x8.h"
+#include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 
 namespace vyne::host {

@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
+#include "support/key_text.h"
 
 namespace vyne::host {
 namespace {
@@ -135,7 +136,8 @@ TEST_F(PipeKeyboard, TerminalAnswersAreNoKeysAndArePassedOn) {
 }
 
 TEST_F(PipeKeyboard, InputDecodedEarlierComesFirst) {
-    keyboard_->queue({{InputKind::Key, "p"}, {InputKind::Answer, "\x1b[?1;2c"}});
+    keyboard_->queue(
+        {{InputKind::Key, Key::character('p'), {}}, {InputKind::Answer, {}, "\x1b[?1;2c"}});
     type("q");
     EXPECT_EQ(keyboard_->wait(), "p");
     EXPECT_EQ(keyboard_->wait(), "q");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/terminal/page_scaling.h"
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::host {
 namespace {

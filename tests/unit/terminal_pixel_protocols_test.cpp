@@ -15,7 +15,7 @@
 
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::host {
 namespace {

@@ -77,7 +77,8 @@ TEST_F(ProbedPty, CollectsTheAnswersAndKeepsTheKeysTypedMeanwhile) {
     ASSERT_TRUE(result.answers.cellPixels);
     EXPECT_EQ(result.answers.cellPixels->width, 10);
     EXPECT_EQ(result.answers.cellPixels->height, 20);
-    const std::vector<DecodedInput> typed{{InputKind::Key, "a"}, {InputKind::Key, "b"}};
+    const std::vector<DecodedInput> typed{{InputKind::Key, Key::character('a'), {}},
+                                          {InputKind::Key, Key::character('b'), {}}};
     EXPECT_EQ(result.typedAhead, typed);
 }
 

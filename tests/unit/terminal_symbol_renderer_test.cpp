@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/font8x8.h"
 #include "host/terminal/symbol_renderer.h"
+#include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 
 namespace vyne::host {

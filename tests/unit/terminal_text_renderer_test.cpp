@@ -5,9 +5,9 @@
 #include <map>
 #include <string_view>
 
-#include "host/font8x8.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/text_renderer.h"
+#include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 
 namespace vyne::host {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
 #include "services/console.h"
 #include "support/banner_screen.h"
+#include "support/headless_host.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -20,8 +20,8 @@ using testing::rowWith;
 class TitleBannerTest : public ::testing::TestWithParam<BannerTexts> {};
 
 TEST_P(TitleBannerTest, DrawsTheBoxAndTheTextsCellByCell) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
     console.clearScreen();
     console.hideKeyLine();
@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TitleBannerTest,
                                            BannerTexts{"Xy", "9", "Someone Else, 01-01-90"}));
 
 TEST(TitleBanner, NameAndVersionStandOnTheSecondAndFourthInnerRows) {
-    host::HeadlessDisplay display;
-    host::ScriptedKeyboard keys;
+    HeadlessDisplay display;
+    ScriptedKeyboard keys;
     Console console(display, keys);
 
     TitleBanner(console, kVyneBanner);

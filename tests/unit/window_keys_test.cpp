@@ -12,9 +12,9 @@ struct PressCase {
     PressOutcome expected;
 };
 
-PressOutcome viewer(Key key) { return {PressKind::ViewerKey, std::move(key)}; }
-PressOutcome extended(int scanCode) { return viewer(Key{'\0', static_cast<char>(scanCode)}); }
-PressOutcome character(int code) { return viewer(Key(1, static_cast<char>(code))); }
+PressOutcome viewer(Key key) { return {PressKind::ViewerKey, key}; }
+PressOutcome extended(std::uint8_t scanCode) { return viewer(Key::extended(scanCode)); }
+PressOutcome character(std::uint8_t code) { return viewer(Key::character(code)); }
 
 const PressOutcome kNothing{};
 
@@ -76,11 +76,11 @@ TEST(TextKeysTest, EachCharacterIsItsCodePage437CodeOrRefused) {
     const std::vector<std::optional<Key>> keys =
         keysOfText("a\xc3\xa9\xc3\x9f\xe2\x82\xac\xe2\x95\x94");
     ASSERT_EQ(keys.size(), 5U);
-    EXPECT_EQ(keys[0], Key("a"));
-    EXPECT_EQ(keys[1], Key(1, static_cast<char>(130)));
-    EXPECT_EQ(keys[2], Key(1, static_cast<char>(225)));
+    EXPECT_EQ(keys[0], Key::character('a'));
+    EXPECT_EQ(keys[1], Key::character(130));
+    EXPECT_EQ(keys[2], Key::character(225));
     EXPECT_EQ(keys[3], std::nullopt);
-    EXPECT_EQ(keys[4], Key(1, static_cast<char>(201)));
+    EXPECT_EQ(keys[4], Key::character(201));
 }
 
 TEST(TextKeysTest, CharactersBeyondTheBasicPlaneAreRefused) {
@@ -88,7 +88,7 @@ TEST(TextKeysTest, CharactersBeyondTheBasicPlaneAreRefused) {
     const std::vector<std::optional<Key>> keys = keysOfText("\xf0\x9f\x98\x80!");
     ASSERT_EQ(keys.size(), 2U);
     EXPECT_EQ(keys[0], std::nullopt);
-    EXPECT_EQ(keys[1], Key("!"));
+    EXPECT_EQ(keys[1], Key::character('!'));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/font8x8.h"
+#include "model/font8x8.h"
 
 namespace vyne::host {
 

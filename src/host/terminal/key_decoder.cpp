@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "host/cp437_unicode.h"
 #include "host/terminal/key_sequences.h"
 #include "host/terminal/terminal_sequences.h"
+#include "model/cp437_unicode.h"
 
 namespace vyne::host {
 
@@ -73,7 +73,7 @@ void KeyDecoder::expire(TimePoint now) {
         switch (waited) {
             case State::Escape:
             case State::StringEscape:  // a string cut short, then a lone Esc
-                emitKey(textOf(kEscape));
+                emitKey(Key::character(kEscape));
                 break;
             case State::Ss3:
                 if (bare) {
@@ -176,7 +176,7 @@ void KeyDecoder::ground(unsigned char byte, TimePoint now) {
     }
     if (isControl(byte)) {
         const std::string single(1, static_cast<char>(byte));
-        emitKey(keyForSequence(single).value_or(single));
+        emitKey(keyForSequence(single).value_or(Key::character(byte)));
         return;
     }
     if (byte < 0x80 || charset_ == Charset::Latin1) {
@@ -237,7 +237,7 @@ void KeyDecoder::escape(unsigned char byte, TimePoint now) {
             state_ = State::StringIntro;
             return;
         case kEsc:
-            emitKey(textOf(kEscape));
+            emitKey(Key::character(kEscape));
             startEscape(now);
             return;
         default:
@@ -306,7 +306,7 @@ void KeyDecoder::insideString(unsigned char byte, TimePoint now) {
 }
 
 void KeyDecoder::finishString() {
-    out_.push_back({InputKind::Answer, sequence_});
+    out_.push_back({InputKind::Answer, {}, sequence_});
     state_ = State::Ground;
     sequence_.clear();
 }
@@ -320,7 +320,7 @@ void KeyDecoder::startEscape(TimePoint now) {
 void KeyDecoder::finishSequence() {
     if (sequence_.size() < kMaxSequence) {
         if (isAnswer(sequence_)) {
-            out_.push_back({InputKind::Answer, sequence_});
+            out_.push_back({InputKind::Answer, {}, sequence_});
         } else if (const std::optional<Key> key = keyForSequence(sequence_)) {
             emitKey(*key);
         }
@@ -344,19 +344,19 @@ void KeyDecoder::appendToSequence(unsigned char byte) {
 
 void KeyDecoder::character(char32_t character) {
     if (const std::optional<std::uint8_t> code = cp437For(character)) {
-        emitKey(textOf(*code));
+        emitKey(Key::character(*code));
     } else {
         emitRefused();
     }
 }
 
 void KeyDecoder::escapeThenKey(unsigned char byte, TimePoint now) {
-    emitKey(textOf(kEscape));
+    emitKey(Key::character(kEscape));
     ground(byte, now);
 }
 
-void KeyDecoder::emitKey(Key key) { out_.push_back({InputKind::Key, std::move(key)}); }
+void KeyDecoder::emitKey(Key key) { out_.push_back({InputKind::Key, key, {}}); }
 
-void KeyDecoder::emitRefused() { out_.push_back({InputKind::Refused, {}}); }
+void KeyDecoder::emitRefused() { out_.push_back({InputKind::Refused, {}, {}}); }
 
 }  // namespace vyne::host

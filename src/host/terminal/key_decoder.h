@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "host/terminal/locale_charset.h"
-#include "services/text.h"
+#include "model/key.h"
+#include "model/text.h"
 
 namespace vyne::host {
 
@@ -19,8 +20,8 @@ enum class InputKind {
 
 struct DecodedInput {
     InputKind kind = InputKind::Key;
-    // The key text, or the bytes of an answer; empty when refused.
-    std::string text;
+    Key key;             // the key, for InputKind::Key
+    std::string answer;  // the bytes of the answer, for InputKind::Answer
 
     bool operator==(const DecodedInput&) const = default;
 };

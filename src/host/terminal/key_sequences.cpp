@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/scan_codes.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 
@@ -93,7 +93,9 @@ constexpr std::array kSequences{
 };
 // clang-format on
 
-Key keyOf(KeyCode code) { return code.extended ? extendedKey(code.code) : textOf(code.code); }
+Key keyOf(KeyCode code) {
+    return code.extended ? Key::extended(code.code) : Key::character(code.code);
+}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "services/text.h"
+#include "model/key.h"
 
 namespace vyne::host {
 

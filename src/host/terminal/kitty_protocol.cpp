@@ -16,7 +16,7 @@
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/png_encoding.h"
 #include "host/terminal/terminal_sequences.h"
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

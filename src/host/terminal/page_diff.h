@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/terminal/pixel_protocol.h"
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::host {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::host {
 

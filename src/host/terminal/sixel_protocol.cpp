@@ -30,7 +30,7 @@
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/terminal_sequences.h"
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

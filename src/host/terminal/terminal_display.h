@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "host/display.h"
 #include "host/terminal/locale_charset.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/symbol_renderer.h"
 #include "host/terminal/terminal_grid.h"
 #include "host/terminal/text_renderer.h"
 #include "host/terminal/window_size.h"
+#include "services/display.h"
 
 namespace vyne::host {
 

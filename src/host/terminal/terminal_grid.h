@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

@@ -80,12 +80,12 @@ std::optional<Key> TerminalKeyboard::nextKey() {
     for (auto input = pending_.begin(); input != pending_.end();) {
         if (input->kind == InputKind::Answer) {
             if (hooks_.answered) {
-                hooks_.answered(input->text);
+                hooks_.answered(input->answer);
             }
             input = pending_.erase(input);
             continue;
         }
-        const bool ctrlC = input->kind == InputKind::Key && input->text == textOf(kCtrlC);
+        const bool ctrlC = input->kind == InputKind::Key && input->key.is(kCtrlC);
         if (!deliver && !ctrlC) {
             ++input;
             continue;
@@ -97,7 +97,7 @@ std::optional<Key> TerminalKeyboard::nextKey() {
             input = pending_.erase(input);
             continue;
         }
-        Key key = std::move(input->text);
+        const Key key = input->key;
         pending_.erase(input);
         return key;
     }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/keyboard.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/signal_events.h"
+#include "services/keyboard.h"
 
 namespace vyne::host {
 

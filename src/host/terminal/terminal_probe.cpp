@@ -56,7 +56,7 @@ ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& 
         }
         for (DecodedInput& input : read.inputs) {
             if (input.kind == InputKind::Answer) {
-                noteAnswer(result.answers, input.text);
+                noteAnswer(result.answers, input.answer);
             } else {
                 result.typedAhead.push_back(std::move(input));
             }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "services/display.h"
+#include "services/keyboard.h"
 
 namespace vyne::host {
 

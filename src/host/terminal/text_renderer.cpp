@@ -1,8 +1,8 @@
 #include "host/terminal/text_renderer.h"
 
-#include "host/cp437_unicode.h"
 #include "host/terminal/terminal_sequences.h"
-#include "host/utf8_encoding.h"
+#include "model/cp437_unicode.h"
+#include "model/utf8_encoding.h"
 
 namespace vyne::host {
 

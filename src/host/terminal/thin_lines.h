@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "host/font8x8.h"
 #include "host/terminal/locale_charset.h"
+#include "model/font8x8.h"
 
 namespace vyne::host {
 

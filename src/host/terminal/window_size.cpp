@@ -2,7 +2,7 @@
 
 #include <sys/ioctl.h>
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/font8x8.h"
+#include "model/font8x8.h"
 
 namespace vyne::host {
 

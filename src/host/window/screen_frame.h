@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "services/graphics_page.h"
-#include "services/screen_model.h"
+#include "model/graphics_page.h"
+#include "model/screen_model.h"
 
 namespace vyne::host {
 

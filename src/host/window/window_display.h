@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/display.h"
+#include "services/display.h"
 #include "host/window/screen_frame.h"
 #include "host/window/window_beep.h"
 #include "host/window/window_scale.h"

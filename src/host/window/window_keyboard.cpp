@@ -25,7 +25,7 @@ Key WindowKeyboard::poll() {
 Key WindowKeyboard::wait() {
     for (;;) {
         Key key = poll();
-        if (!key.empty() || break_) {
+        if (!key.none() || break_) {
             return key;
         }
         int timeoutMs = -1;

@@ -3,7 +3,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "host/keyboard.h"
+#include "services/keyboard.h"
 
 union SDL_Event;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "host/cp437_unicode.h"
-#include "host/scan_codes.h"
+#include "model/cp437_unicode.h"
+#include "model/scan_codes.h"
 
 namespace vyne::host {
 
@@ -75,7 +75,7 @@ std::optional<std::uint8_t> scanCodeIn(const Table& table, SDL_Keycode key) {
     return std::nullopt;
 }
 
-PressOutcome viewerKey(Key key) { return {PressKind::ViewerKey, std::move(key)}; }
+PressOutcome viewerKey(Key key) { return {PressKind::ViewerKey, key}; }
 
 bool isLetter(SDL_Keycode key) { return key >= SDLK_a && key <= SDLK_z; }
 
@@ -106,14 +106,14 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
     }
     if (ctrl && !alt) {
         if (isLetter(key)) {
-            return viewerKey(textOf(static_cast<unsigned char>(key - SDLK_a + 1)));
+            return viewerKey(Key::character(static_cast<unsigned char>(key - SDLK_a + 1)));
         }
         const std::optional<std::uint8_t> code = scanCodeIn(kCtrlKeys, key);
         return code ? viewerKey(extendedKey(*code)) : PressOutcome{};
     }
     if (alt && !ctrl) {
         if (std::optional<Key> altKey = altKeyOf(key)) {
-            return viewerKey(std::move(*altKey));
+            return viewerKey(*altKey);
         }
     }
     if (ctrl || alt) {
@@ -124,7 +124,7 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
     }
     for (const CharacterKey& entry : kCharacterKeys) {
         if (entry.key == key) {
-            return viewerKey(textOf(static_cast<unsigned char>(entry.code)));
+            return viewerKey(Key::character(static_cast<unsigned char>(entry.code)));
         }
     }
     return {};
@@ -145,7 +145,7 @@ std::vector<std::optional<Key>> keysOfText(std::string_view utf8) {
         }
         at += static_cast<std::size_t>(length);
         const std::optional<std::uint8_t> code = cp437For(character);
-        keys.push_back(code ? std::optional<Key>(textOf(*code)) : std::nullopt);
+        keys.push_back(code ? std::optional<Key>(Key::character(*code)) : std::nullopt);
     }
     return keys;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/text.h"
+#include "model/key.h"
 
 namespace vyne::host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne::host {
 

@@ -77,7 +77,7 @@ public:
     void holdEnded() override {
         display_->showEnded();
         try {
-            while (keyboard_->wait().empty()) {
+            while (keyboard_->wait().none()) {
                 // A break alone does not close it; a key does.
             }
         } catch (const WindowClosed&) {

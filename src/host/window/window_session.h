@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "services/display.h"
+#include "services/keyboard.h"
 #include "host/window/window_scale.h"
 
 namespace vyne::host {

@@ -6,10 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "host/display.h"
-#include "host/keyboard.h"
+#include "services/display.h"
+#include "services/keyboard.h"
+#include "support/key_text.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // A host without a terminal, for tests: keys come from a script, and every
 // presented screen can be looked at.
@@ -44,7 +45,7 @@ public:
 
     // Adds keys: each character of text is one key.
     ScriptedKeyboard& type(std::string_view text);
-    ScriptedKeyboard& press(Key key);
+    ScriptedKeyboard& press(KeyText key);
     // Raises the break flag when the script reaches this point.
     ScriptedKeyboard& pressBreak();
 
@@ -67,4 +68,4 @@ private:
     int waitCount_ = 0;
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vyne::host {
+namespace vyne {
 
 // Bytes read front to back in large pieces.
 class ByteSource {
@@ -16,4 +16,4 @@ public:
     virtual std::uint64_t sizeHint() const { return 0; }
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,10 +1,10 @@
-#include "tools/fax_encoder.h"
+#include "fax/fax_encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vyne::tools {
+namespace vyne::fax {
 namespace {
 
 constexpr int kControl = 'K';
@@ -76,4 +76,4 @@ TEST(FaxEncoder, DataEndWithAHeldBackColumnAndCtrlZ) {
 }
 
 }  // namespace
-}  // namespace vyne::tools
+}  // namespace vyne::fax

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vyne::host {
+namespace vyne {
 
 // A DOS file name: a name part of up to 8 characters and an extension of up
 // to 3, as the directory shows them (without padding).
@@ -44,4 +44,4 @@ bool matchesPattern(const ShortName& name, std::string_view patternBase,
 // when there is no extension), the extension padded to 3.
 std::string listingEntry(const ShortName& name);
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vyne::host::scan {
+namespace vyne::scan {
 
 // PC keyboard scan codes of the extended keys, the second character of a
 // two-character key text.
@@ -38,4 +38,4 @@ inline constexpr std::uint8_t kAltLetter[26] = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
 };
 
-}  // namespace vyne::host::scan
+}  // namespace vyne::scan

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/text.h"
+#include "model/key.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // Delivers keys as one character, or code 0 and the PC scan code for an
 // extended key, plus the break flag that Ctrl-Break (or SIGINT) raises.
@@ -18,4 +18,4 @@ public:
     virtual bool takeBreak() = 0;
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,4 +1,4 @@
-#include "host/short_name_alias.h"
+#include "model/short_name_alias.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::vector<ShortName> assignShortNames(const std::vector<std::string>& hostName
     return names;
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/graphics_page.h"
+#include "model/graphics_page.h"
 
 namespace vyne {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vyne::host {
+namespace vyne {
 
 // Appends the UTF-8 bytes of one Unicode code point.
 inline void appendUtf8(std::string& out, char32_t c) {
@@ -23,4 +23,4 @@ inline void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

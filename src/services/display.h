@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/screen_model.h"
+#include "model/screen_model.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // Shows the screen model to the user. A display keeps whatever it needs to
 // send only what changed since the last call.
@@ -14,4 +14,4 @@ public:
     virtual void beep() = 0;
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,10 +1,10 @@
-#include "host/cp437_unicode.h"
+#include "model/cp437_unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -129,4 +129,4 @@ char asciiFallbackFor(std::uint8_t code) {
     return kHighFallback[code - 0x80];
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

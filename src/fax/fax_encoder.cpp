@@ -1,21 +1,18 @@
-#include "tools/fax_encoder.h"
+#include "fax/fax_encoder.h"
 
 #include <string_view>
 
-#include "services/record_reader.h"
-
-namespace vyne::tools {
+namespace vyne::fax {
 
 namespace {
 
-constexpr std::uint8_t kUnwritablePattern = fax::kControl - fax::kValueZero;
+constexpr std::uint8_t kUnwritablePattern = kControl - kValueZero;
 constexpr std::uint8_t kUnwritablePatternCode = 139;
 constexpr std::string_view kParameters = "0000";
-constexpr std::uint8_t kBlankColumn = fax::kValueZero;
+constexpr std::uint8_t kBlankColumn = kValueZero;
 
-static_assert(((kUnwritablePatternCode - fax::kValueZero) & fax::kPatternMask) ==
-              kUnwritablePattern);
-static_assert(kParameters.size() == fax::kParameterCount);
+static_assert(((kUnwritablePatternCode - kValueZero) & kPatternMask) == kUnwritablePattern);
+static_assert(kParameters.size() == kParameterCount);
 
 }  // namespace
 
@@ -23,7 +20,7 @@ std::uint8_t codeForPattern(std::uint8_t pattern) {
     if (pattern == kUnwritablePattern) {
         return kUnwritablePatternCode;
     }
-    return static_cast<std::uint8_t>(fax::kValueZero + pattern);
+    return static_cast<std::uint8_t>(kValueZero + pattern);
 }
 
 std::uint8_t patternAt(const BandRows& rows, int x) {
@@ -39,8 +36,8 @@ void appendBand(std::string& data, const BandRows& rows, bool opensWithBandChang
     // The selector column of the band change takes column 0.
     const int first = opensWithBandChange ? 1 : 0;
     if (opensWithBandChange) {
-        data += static_cast<char>(fax::kControl);
-        data += static_cast<char>(fax::kBandSelector);
+        data += static_cast<char>(kControl);
+        data += static_cast<char>(kBandSelector);
         data += kParameters;
     }
     int end = kPageWidth;
@@ -57,7 +54,7 @@ void appendBand(std::string& data, const BandRows& rows, bool opensWithBandChang
 
 void appendDataEnd(std::string& data) {
     data += static_cast<char>(kBlankColumn);
-    data += static_cast<char>(RecordReader::kEndOfData);
+    data += static_cast<char>(kEndOfData);
 }
 
-}  // namespace vyne::tools
+}  // namespace vyne::fax

@@ -1,15 +1,16 @@
-#include "viewer/fax_stream_decoder.h"
+#include "fax/fax_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/byte_source.h"
+#include "services/byte_source.h"
 #include "services/record_reader.h"
 #include "support/page_pixels.h"
 #include "support/repeated_text.h"
 #include "support/services_fixtures.h"
+#include "viewer/view_state.h"
 
 namespace vyne {
 namespace {
@@ -85,7 +86,8 @@ Decoded decodeFrom(Stream& stream, float format, const std::vector<PauseOutcome>
     Decoded result{DecodeOutcome::EndOfFile, {}, {}, {}};
     result.state.format = format;
     result.surface.answers = answers;
-    result.outcome = decodeFaxStream(stream, result.state, result.surface);
+    result.outcome = fax::decodeFaxStream(stream, result.state, result.surface,
+                                          fax::thinningOf(result.state.format));
     result.pixels = setPixels(result.surface.pageData);
     return result;
 }
@@ -117,7 +119,7 @@ using testing::repeat;
 
 const std::string kBandChange = "Kc1234";
 
-TEST(FaxStreamDecoder, DrawsTheWorkedExample) {
+TEST(FaxStreamDecoder, DrawsTwoBandsOfColumnsAndABandChange) {
     const Decoded result = decode("o?0Kc1234o0");
 
     EXPECT_EQ(result.outcome, DecodeOutcome::EndOfFile);
@@ -272,7 +274,8 @@ TEST(FaxStreamDecoder, AbandoningAtThePauseStopsAtOnceWithoutClearing) {
     ViewState state;
     state.format = 1.0F;
 
-    EXPECT_EQ(decodeFaxStream(stream, state, surface), DecodeOutcome::Abandoned);
+    EXPECT_EQ(fax::decodeFaxStream(stream, state, surface, fax::thinningOf(state.format)),
+              DecodeOutcome::Abandoned);
     EXPECT_EQ(surface.clears, 0);
     // Nothing after the selector of the sequence that filled the screen was read.
     EXPECT_EQ(stream.next, 31U * 6U + 2U);
@@ -335,7 +338,7 @@ PixelSet decodeFile(const std::string& bytes) {
     RecordingSurface surface;
     ViewState state;
     state.format = 1.0F;
-    decodeFaxStream(reader, state, surface);
+    fax::decodeFaxStream(reader, state, surface, fax::thinningOf(state.format));
     return setPixels(surface.pageData);
 }
 
@@ -373,46 +376,64 @@ TEST(FaxStreamDecoder, ABandChangeAcrossTheReadersChunksIsOneSequence) {
 // step (which looks ahead, past a "K" too), or a parameter read inside a
 // control sequence; each call is a place of its own.
 TEST(FaxStreamDecoder, ReportsAReadFaultAtTheCallThatMeetsIt) {
+    // The reader, remembering the place of the decoder's last call.
+    enum class Place { Character, EndTest, Selector, Parameter };
+    struct PlaceRecordingStream {
+        RecordReader& reader;
+        Place last = Place::Character;
+
+        std::uint8_t read(fax::ReadPlace place) {
+            switch (place) {
+                case fax::ReadPlace::Character:
+                    last = Place::Character;
+                    break;
+                case fax::ReadPlace::Selector:
+                    last = Place::Selector;
+                    break;
+                case fax::ReadPlace::Parameter:
+                    last = Place::Parameter;
+                    break;
+            }
+            return reader.read();
+        }
+        bool atEnd() {
+            last = Place::EndTest;
+            return reader.atEnd();
+        }
+        const std::uint8_t* buffered() const { return reader.buffered(); }
+        std::size_t bufferedCount() const { return reader.bufferedCount(); }
+        void consume(std::size_t count) { reader.consume(count); }
+    };
     struct FaultCase {
         const char* name;
         std::string data;  // the file up to the fault
-        CallSite expected;
+        Place expected;
     };
     constexpr std::size_t kChunk = RecordReader::kChunkSize;
     const FaultCase cases[] = {
-        {"at the first character", "", fax::kCharacterRead},
-        {"between columns", std::string(kChunk, '0'), fax::kEndTest},
-        {"after a K", std::string(kChunk - 1, '0') + "K", fax::kEndTest},
-        {"after a band change's selector", std::string(kChunk - 2, '0') + "Kc",
-         fax::kParameterRead},
-        {"amid the parameters", std::string(kChunk - 4, '0') + "Kc12", fax::kParameterRead},
+        {"at the first character", "", Place::Character},
+        {"between columns", std::string(kChunk, '0'), Place::EndTest},
+        {"after a K", std::string(kChunk - 1, '0') + "K", Place::EndTest},
+        {"after a band change's selector", std::string(kChunk - 2, '0') + "Kc", Place::Parameter},
+        {"amid the parameters", std::string(kChunk - 4, '0') + "Kc12", Place::Parameter},
     };
     struct Reported {
-        CallSite site;
+        Place place;
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = std::make_unique<testing::ScriptedSource>(c.data + std::string(4096, '0'));
-        source->failAt(c.data.size(), host::DiskFault::MediaError);
+        source->failAt(c.data.size(), DiskFault::MediaError);
         RecordReader reader(std::move(source), {});
-        reader.setFaultHandler([&reader](FailureCode) { throw Reported{reader.callSite()}; });
+        PlaceRecordingStream stream{reader};
+        reader.setFaultHandler([&stream](FailureCode) { throw Reported{stream.last}; });
         RecordingSurface surface;
         ViewState state;
-        state.format = 1.0F;
         try {
-            decodeFaxStream(reader, state, surface);
+            fax::decodeFaxStream(stream, state, surface, fax::Thinning::None);
             ADD_FAILURE() << "no fault reported";
         } catch (const Reported& reported) {
-            EXPECT_EQ(reported.site.line, c.expected.line);
-            EXPECT_STREQ(reported.site.file, c.expected.file);
-        }
-    }
-    const LocationCode places[] = {
-        LocationCode::of(fax::kCharacterRead), LocationCode::of(fax::kEndTest),
-        LocationCode::of(fax::kSelectorRead), LocationCode::of(fax::kParameterRead)};
-    for (std::size_t i = 0; i < std::size(places); ++i) {
-        for (std::size_t j = i + 1; j < std::size(places); ++j) {
-            EXPECT_NE(places[i], places[j]) << "places " << i << " and " << j;
+            EXPECT_EQ(reported.place, c.expected);
         }
     }
 }

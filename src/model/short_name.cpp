@@ -1,9 +1,9 @@
-#include "host/short_name.h"
+#include "model/short_name.h"
 
 #include <cctype>
 #include <cstring>
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::string listingEntry(const ShortName& name) {
            padded(name.extension, kExtensionLength);
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

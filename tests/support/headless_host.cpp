@@ -1,15 +1,15 @@
-#include "host/headless_host.h"
+#include "support/headless_host.h"
 
-namespace vyne::host {
+namespace vyne {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
     for (const char c : text) {
-        script_.emplace_back(Key(1, c));
+        script_.emplace_back(Key::character(static_cast<std::uint8_t>(c)));
     }
     return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::press(Key key) {
+ScriptedKeyboard& ScriptedKeyboard::press(KeyText key) {
     script_.emplace_back(std::move(key));
     return *this;
 }
@@ -58,4 +58,4 @@ bool ScriptedKeyboard::takeBreak() {
     return raised;
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

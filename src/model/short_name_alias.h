@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/short_name.h"
+#include "model/short_name.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // The 8.3 names under which the files of one directory appear, one for each
 // host name and in the same order. A host name that is already a valid 8.3
@@ -18,4 +18,4 @@ namespace vyne::host {
 // names compare equal without regard to case.
 std::vector<ShortName> assignShortNames(const std::vector<std::string>& hostNames);
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace vyne::host {
+namespace vyne {
 
 enum class DiskFault { NotReady, MediaError, WriteProtect };
 
@@ -18,4 +18,4 @@ private:
     DiskFault fault_;
 };
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vyne::host {
+namespace vyne {
 
 // The Unicode character that shows the code page 437 glyph of a code
 // (codes 1-31 and 127 as their graphic glyphs, 0 and 255 as blanks).
@@ -17,4 +17,4 @@ std::optional<std::uint8_t> cp437For(char32_t character);
 // is not UTF-8: letters with accents lose them, box lines become + - |.
 char asciiFallbackFor(std::uint8_t code);
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "services/graphics_page.h"
-#include "viewer/fax_stream_decoder.h"
+#include "fax/fax_format.h"
+#include "model/graphics_page.h"
 
-namespace vyne::tools {
+namespace vyne::fax {
 
 inline constexpr int kPageWidth = GraphicsPage::kWidth;
 
 // Six pixel rows of a picture, top row first, packed as BitmapWriter rows
 // and cut at the page width.
-using BandRows = std::array<std::array<std::uint8_t, GraphicsPage::kBytesPerRow>, fax::kBandHeight>;
+using BandRows = std::array<std::array<std::uint8_t, GraphicsPage::kBytesPerRow>, kBandHeight>;
 
 // The character that draws a column pattern (0 to 63) and nothing else.
 // "0" to "o" draw their patterns, except "K", which opens a control
@@ -39,4 +39,4 @@ void appendBand(std::string& data, const BandRows& rows, bool opensWithBandChang
 // nothing is read, so that the NUL fill of the last record draws nothing.
 void appendDataEnd(std::string& data);
 
-}  // namespace vyne::tools
+}  // namespace vyne::fax

@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Fails when a source of one layer includes a header of a layer it may not
+# use; see LayerCheck.cmake.
+#
+#   cmake -DLAYER=viewer -DDIRECTORY=src/viewer -DLAYERS=a,b -DUSES=a,b
+#         -DPLATFORM_FREE=ON|OFF [-DENTRY=main.cpp,... -DENTRY_USES=a,b]
+#         -P CheckLayer.cmake
+
+string(REPLACE "," ";" layers "${LAYERS}")
+string(REPLACE "," ";" uses "${USES}")
+list(APPEND uses ${LAYER})
+string(REPLACE "," ";" entry "${ENTRY}")
+string(REPLACE "," ";" entry_uses "${ENTRY_USES}")
+set(platform_headers unistd.h fcntl.h termios.h dirent.h signal.h poll.h SDL.h SDL2/SDL.h
+    sys/stat.h sys/types.h sys/ioctl.h)
+
+file(GLOB_RECURSE sources "${DIRECTORY}/*.h" "${DIRECTORY}/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+    get_filename_component(name "${source}" NAME)
+    set(allowed ${uses})
+    set(knows_platform ${PLATFORM_FREE})
+    if(name IN_LIST entry)
+        set(allowed ${entry_uses})
+        set(knows_platform OFF)
+    endif()
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+        if(header MATCHES "^([a-z_]+)/")
+            set(layer "${CMAKE_MATCH_1}")
+            if(layer IN_LIST layers AND NOT layer IN_LIST allowed)
+                list(APPEND faults "${source}: ${LAYER} may not include ${header}")
+            endif()
+        endif()
+        if(knows_platform AND header IN_LIST platform_headers)
+            list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")
+        endif()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n" report)
+    message(FATAL_ERROR "Layer check failed:\n${report}")
+endif()

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fax/band_buffer.h"
+#include "fax/decode_outcome.h"
+#include "fax/fax_format.h"
+#include "model/graphics_page.h"
+
+namespace vyne::fax {
+
+// The drawing position and the running count of a file being decoded.
+template <class State>
+concept DecodeState = requires(State state) {
+    { state.column } -> std::same_as<std::int64_t&>;
+    { state.bandTop } -> std::same_as<int&>;
+    { state.columnCount } -> std::same_as<std::uint64_t&>;
+};
+
+// Where the decoder draws, and who holds a full screen for the user. On go
+// on, screenFull has already moved the screen number on and reset the
+// column count.
+template <class Surface, class State>
+concept FaxSurface = requires(Surface surface, State& state) {
+    { surface.page() } -> std::same_as<GraphicsPage&>;
+    { surface.screenFull(state) } -> std::same_as<PauseOutcome>;
+    surface.clearPage();
+};
+
+// The decoder's reads of a character, each a place of its own for a stream
+// that reports failures; the end test is a place too.
+enum class ReadPlace { Character, Selector, Parameter };
+
+// A character stream with the end test that looks ahead. A stream that
+// reports where a failure struck takes the place of each read as
+// read(place).
+template <class Stream>
+concept FaxStream = requires(Stream stream) {
+    { stream.atEnd() } -> std::same_as<bool>;
+}
+&&(
+    requires(Stream stream) {
+        { stream.read() } -> std::same_as<std::uint8_t>;
+    } ||
+    requires(Stream stream, ReadPlace place) {
+        { stream.read(place) } -> std::same_as<std::uint8_t>;
+    });
+
+// A stream that can also show the characters it holds, all of them data.
+template <class Stream>
+concept BufferedFaxStream = FaxStream<Stream> && requires(Stream stream, std::size_t count) {
+    { stream.buffered() } -> std::same_as<const std::uint8_t*>;
+    { stream.bufferedCount() } -> std::same_as<std::size_t>;
+    stream.consume(count);
+};
+
+template <FaxStream Stream>
+std::uint8_t readFrom(Stream& stream, ReadPlace place) {
+    if constexpr (requires { stream.read(place); }) {
+        return stream.read(place);
+    } else {
+        return stream.read();
+    }
+}
+
+// The decoder's steps on a state. Column characters are either taken one at
+// a time (for streams that deliver one character at a time, such as the
+// keyboard) or a run at a time from the stream's buffer, and collected a
+// band at a time.
+template <DecodeState State, FaxSurface<State> Surface, Thinning kThinning>
+class Decoder {
+public:
+    Decoder(State& state, Surface& surface)
+        : state_(state), surface_(surface), band_(surface.page()) {}
+
+    // Decodes until the end of the data or until the user abandons the file.
+    template <FaxStream Stream>
+    DecodeOutcome run(Stream& stream) {
+        for (;;) {
+            if constexpr (BufferedFaxStream<Stream>) {
+                if (const std::size_t available = stream.bufferedCount(); available > 1) {
+                    const Taken taken = runBuffered(stream.buffered(), available);
+                    if (taken.abandoned) {
+                        return DecodeOutcome::Abandoned;
+                    }
+                    stream.consume(taken.count);
+                }
+                // The reads below may fetch from the file, and a fault there is
+                // reported over the page as it stands: the band so far goes on
+                // it first.
+                if (stream.bufferedCount() < static_cast<std::size_t>(kSequenceLength)) {
+                    flush();
+                }
+            } else {
+                flush();
+            }
+            const std::uint8_t code = readFrom(stream, ReadPlace::Character);
+            if (stream.atEnd()) {
+                flush();
+                return DecodeOutcome::EndOfFile;
+            }
+            if (!step(code, [&stream](ReadPlace place) { return readFrom(stream, place); })) {
+                return DecodeOutcome::Abandoned;
+            }
+        }
+    }
+
+private:
+    struct Taken {
+        std::size_t count;
+        bool abandoned;
+    };
+
+    // One character that is not the last of the data: a column, or a control
+    // sequence whose characters read(place) takes. Returns false when the
+    // user abandoned the file at a full screen.
+    template <class ReadCharacter>
+    bool step(std::uint8_t code, ReadCharacter&& read) {
+        if (code != kControl) {
+            columns(&code, 0, 1);
+            return true;
+        }
+        const std::uint8_t selector = read(ReadPlace::Selector);
+        if (selector == kBandSelector && !nextBand()) {
+            return false;
+        }
+        for (int i = 0; i < kParameterCount; ++i) {
+            read(ReadPlace::Parameter);
+        }
+        // The selector itself is a column, drawn in every format.
+        std::int64_t column = state_.column;
+        std::uint64_t count = state_.columnCount;
+        drawColumn(column, count, selector & kPatternMask);
+        state_.column = column;
+        state_.columnCount = count;
+        return true;
+    }
+
+    // Runs the steps over characters that all have a successor in the data,
+    // stopping early at a control sequence that is not wholly there. Returns
+    // how many were taken, and whether the user abandoned the file at a full
+    // screen (then the stream must not be touched again).
+    Taken runBuffered(const std::uint8_t* data, std::size_t available) {
+        std::size_t next = 0;
+        const std::size_t decodable = available - 1;
+        while (next < decodable) {
+            next = columns(data, next, decodable);
+            if (next == decodable || next + kSequenceLength - 1 >= available) {
+                break;
+            }
+            const std::uint8_t* sequence = data + next + 1;
+            if (!step(data[next], [&sequence](ReadPlace) { return *sequence++; })) {
+                return {next, true};
+            }
+            next += kSequenceLength;
+        }
+        return {next, false};
+    }
+
+    // The column characters from data[next] on, up to the next "K" or to
+    // end; returns where it stopped. The position and the count live in
+    // locals here, since the stores into the band could alias the state.
+    std::size_t columns(const std::uint8_t* data, std::size_t next, std::size_t end) {
+        std::int64_t column = state_.column;
+        std::uint64_t count = state_.columnCount;
+        for (; next < end; ++next) {
+            if (column > kLastColumn) {
+                // Nothing but a control sequence counts until the next band.
+                const void* control = std::memchr(data + next, kControl, end - next);
+                next = control == nullptr ? end
+                                          : static_cast<std::size_t>(
+                                                static_cast<const std::uint8_t*>(control) - data);
+                break;
+            }
+            const std::uint8_t code = data[next];
+            if (code == kControl) {
+                break;
+            }
+            if (dropped(count)) {
+                ++count;
+                continue;
+            }
+            drawColumn(column, count, patternOf(code));
+        }
+        state_.column = column;
+        state_.columnCount = count;
+        return next;
+    }
+
+    void drawColumn(std::int64_t& column, std::uint64_t& count, std::uint8_t pattern) {
+        band_.put(column, pattern);
+        ++column;
+        ++count;
+    }
+
+    static bool dropped(std::uint64_t count) {
+        const bool odd = (count & 1U) != 0;
+        if constexpr (kThinning == Thinning::KeepEven) {
+            return odd;
+        } else if constexpr (kThinning == Thinning::KeepOdd) {
+            return !odd;
+        } else {
+            return false;
+        }
+    }
+
+    bool nextBand() {
+        flush();
+        state_.bandTop += kBandHeight;
+        state_.column = 0;
+        if (state_.bandTop > kLastBandTop) {
+            state_.bandTop = 0;
+            if (surface_.screenFull(state_) == PauseOutcome::Abandon) {
+                return false;
+            }
+            surface_.clearPage();
+        }
+        return true;
+    }
+
+    // Sets the columns collected so far on the page; the band goes on.
+    void flush() { band_.flush(state_.bandTop, state_.column); }
+
+    State& state_;
+    Surface& surface_;
+    BandBuffer band_;
+};
+
+// Draws a fax data stream band by band from the top-left corner, handing
+// each full screen to the surface. Returns at the end of the data, or when
+// the user abandons the file at a full screen.
+template <FaxStream Stream, DecodeState State, FaxSurface<State> Surface>
+DecodeOutcome decodeFaxStream(Stream& stream, State& state, Surface& surface, Thinning thinning) {
+    state.column = 0;
+    state.bandTop = 0;
+    state.columnCount = 0;
+    switch (thinning) {
+        case Thinning::KeepEven:
+            return Decoder<State, Surface, Thinning::KeepEven>(state, surface).run(stream);
+        case Thinning::KeepOdd:
+            return Decoder<State, Surface, Thinning::KeepOdd>(state, surface).run(stream);
+        case Thinning::None:
+            break;
+    }
+    return Decoder<State, Surface, Thinning::None>(state, surface).run(stream);
+}
+
+}  // namespace vyne::fax
