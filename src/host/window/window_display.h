@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "services/display.h"
 #include "host/window/screen_frame.h"
 #include "host/window/window_beep.h"
 #include "host/window/window_scale.h"
+#include "services/display.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -74,7 +74,7 @@ void WindowKeyboard::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const PressOutcome outcome = outcomeOfPress(event.key.keysym.sym, event.key.keysym.mod);
             dropText_ =
-                outcome.kind != PressKind::Nothing && (event.key.keysym.mod & KMOD_ALT) != 0;
+                outcome.kind == PressKind::ViewerKey && (event.key.keysym.mod & KMOD_ALT) != 0;
             switch (outcome.kind) {
                 case PressKind::ViewerKey:
                     keys_.push_back(outcome.key);

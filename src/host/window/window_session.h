@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/window/window_scale.h"
 #include "services/display.h"
 #include "services/keyboard.h"
-#include "host/window/window_scale.h"
 
 namespace vyne::host {
 
