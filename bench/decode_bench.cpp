@@ -58,7 +58,8 @@ const std::string& fixture() {
 void decodeInFormat(benchmark::State& state, float format) {
     const std::string& bytes = fixture();
     for (auto _ : state) {
-        vyne::RecordReader reader(std::make_unique<MemorySource>(bytes), [](vyne::FailureCode) {});
+        vyne::RecordReader reader(std::make_unique<MemorySource>(bytes),
+                                  [](vyne::FailureCode, const vyne::CallSite&) {});
         CountingSurface surface;
         vyne::ViewState view;
         view.format = format;

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file(reinterpret_cast<const char*>(data), size);
     vyne::RecordReader reader(
         std::make_unique<vyne::testing::ScriptedSource>(file, std::vector<std::size_t>{piece}),
-        [](vyne::FailureCode) { std::abort(); });
+        [](vyne::FailureCode, const vyne::CallSite&) { std::abort(); });
     CheckingSurface surface;
     vyne::ViewState state;
     state.format = format;

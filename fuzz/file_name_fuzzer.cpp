@@ -8,6 +8,7 @@
 
 #include "services/file_name.h"
 #include "support/headless_host.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace {
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vyne::FileService files(console, drives);
     console.setGraphicsMode();
     try {
-        files.openForReading(1, name);
+        files.openForReading(1, name, vyne::testing::kTestSite);
     } catch (const vyne::ProgramEnd& end) {
         if (end.kind() != vyne::EndKind::Failure || files.isOpen(1)) {
             std::abort();
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     try {
-        const std::string first = files.readChars(1, 6);
+        const std::string first = files.readChars(1, 6, vyne::testing::kTestSite);
         if (first.rfind("first", 0) != 0 && first.rfind("second", 0) != 0) {
             std::abort();
         }

@@ -7,6 +7,7 @@
 #include "services/console.h"
 #include "services/program_end.h"
 #include "support/headless_host.h"
+#include "support/test_site.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     });
-    console.moveCursor(row, 1);
+    console.moveCursor(row, 1, vyne::testing::kTestSite);
     try {
         if (numeric) {
             console.readNumber("Format? ([1], 2 or 3) ");

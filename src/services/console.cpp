@@ -69,7 +69,7 @@ void Console::showKeyLine() {
     }
 }
 
-void Console::moveCursor(int row, int column, CallSite site) {
+void Console::moveCursor(int row, int column, const CallSite& site) {
     const int lastRow = screen_.keyLineShown ? ScreenModel::kLastScrollingRow : ScreenModel::kRows;
     if (row < 1 || row > lastRow || column < 1 || column > ScreenModel::kColumns) {
         failWith(*this, FailureCode::IllegalFunctionCall, LocationCode::of(site));
@@ -214,7 +214,7 @@ Text Console::readText(const Text& prompt) { return LineInput(*this).readText(pr
 
 float Console::readNumber(const Text& prompt) { return LineInput(*this).readNumber(prompt); }
 
-void Console::plotPoint(std::int16_t x, std::int16_t y, CallSite site) {
+void Console::plotPoint(std::int16_t x, std::int16_t y, const CallSite& site) {
     if (screen_.mode != ScreenMode::Graphics) {
         failWith(*this, FailureCode::IllegalFunctionCall, LocationCode::of(site));
     }

@@ -28,7 +28,7 @@ public:
     // refuses row 25. The viewer never calls it (the line is off from the
     // start); it gives hideKeyLine and the rule of moveCursor a state to test.
     void showKeyLine();
-    void moveCursor(int row, int column, CallSite site = CallSite::current());
+    void moveCursor(int row, int column, const CallSite& site);
 
     void printText(const Text& text);
     void printLine(const Text& text);
@@ -43,7 +43,7 @@ public:
     Text readText(const Text& prompt);
     float readNumber(const Text& prompt);
 
-    void plotPoint(std::int16_t x, std::int16_t y, CallSite site = CallSite::current());
+    void plotPoint(std::int16_t x, std::int16_t y, const CallSite& site);
 
     // The character rule: one code written at the cursor, with the effect
     // of the control codes that have one.
@@ -60,15 +60,6 @@ public:
     std::uint64_t scrollCount() const { return scrollCount_; }
 
     void present();
-
-    // Run by every end of the program before it ends: the file service
-    // closes its files here.
-    void setBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
-    void runBeforeEnd() {
-        if (beforeEnd_) {
-            beforeEnd_();
-        }
-    }
 
     // The line editor's insert mode; Return and the other keys that end or
     // move out of an edit switch it off, so every line starts replacing.
@@ -87,7 +78,6 @@ private:
     ScreenModel screen_;
     std::uint64_t scrollCount_ = 0;
     bool insertMode_ = false;
-    std::function<void()> beforeEnd_;
 };
 
 }  // namespace vyne

@@ -54,7 +54,7 @@ NamePattern readPattern(const Text& pattern) {
 
 }  // namespace
 
-void listFiles(Console& console, FileService& files, const Text& pattern, CallSite site) {
+void listFiles(Console& console, FileService& files, const Text& pattern, const CallSite& site) {
     const NamePattern wanted = readPattern(pattern);
     bool any = false;
     for (const ShortName& name : files.directoryEntries(wanted.drive, site)) {

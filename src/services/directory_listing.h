@@ -13,7 +13,7 @@ class FileService;
 // pattern where "*" fills its part with "?" and "?" matches any one
 // character), six to a row at width 80. Nothing matching is "File not
 // found".
-void listFiles(Console& console, FileService& files, const Text& pattern,
-               CallSite site = CallSite::current());
+// A failure is reported at the given place.
+void listFiles(Console& console, FileService& files, const Text& pattern, const CallSite& site);
 
 }  // namespace vyne

@@ -26,31 +26,24 @@ enum class FailureCode : std::uint8_t {
 std::string_view messageFor(int code);
 inline std::string_view messageFor(FailureCode code) { return messageFor(static_cast<int>(code)); }
 
-// A place in the source that called a service: the file and line of the
-// call, taken as a default argument.
+// A place that calls a service that can fail, named in the table of
+// call_sites.h with the code its failure report shows. The empty place is
+// for callers that report no place of their own.
 struct CallSite {
-    const char* file = "";
-    unsigned line = 0;
+    std::uint16_t code = 0;
+    std::string_view name;
 
-    static constexpr CallSite current(const char* file = __builtin_FILE(),
-                                      unsigned line = __builtin_LINE()) {
-        return {file, line};
-    }
-    const char* file_name() const { return file; }
-    unsigned line_number() const { return line; }
+    constexpr bool operator==(const CallSite& other) const { return code == other.code; }
 };
 
 // Where a failing service was called from: four and four upper-case
 // hexadecimal digits. The first group is the same for the whole run, the
-// second tells the call sites apart (source line, and a tag of the file).
+// second is the code of the call site.
 struct LocationCode {
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
 
     static LocationCode of(const CallSite& site);
-    // The 4-bit tag of a source file, which stands before the 12 bits of
-    // the line number in the second group.
-    static std::uint16_t fileTag(std::string_view path);
     Text text() const;
     bool operator==(const LocationCode&) const = default;
 };

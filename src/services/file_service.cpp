@@ -16,20 +16,17 @@ bool isBlank(const std::string& part) { return part.find_first_not_of(' ') == st
 }  // namespace
 
 FileService::FileService(Console& console, const DriveFiles& drives)
-    : console_(console), drives_(drives) {
-    console_.setBeforeEnd([this] { closeAllFiles(); });
-}
+    : console_(console), drives_(drives) {}
 
-FileService::~FileService() {
-    console_.setBeforeEnd(nullptr);
-    closeAllFiles();
-}
+// The end of the file service closes whatever a failure or a break left
+// open while the program unwinds.
+FileService::~FileService() { closeAllFiles(); }
 
-void FileService::failWith(FailureCode code, CallSite site) {
+void FileService::failWith(FailureCode code, const CallSite& site) {
     vyne::failWith(console_, code, LocationCode::of(site));
 }
 
-void FileService::openForReading(int number, const Text& name, CallSite site) {
+void FileService::openForReading(int number, const Text& name, const CallSite& site) {
     const ParsedFileName parsed = parseFileName(name);
     if (const auto* bad = std::get_if<BadFileName>(&parsed)) {
         failWith(bad->failure, site);
@@ -48,8 +45,8 @@ void FileService::openForReading(int number, const Text& name, CallSite site) {
 void FileService::openDevice(int number, const DeviceFileName& name, const CallSite& site) {
     switch (name.device) {
         case Device::Keyboard: {
-            OpenFile file{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)};
-            files_.emplace(number, std::make_shared<OpenFile>(std::move(file)));
+            files_.emplace(number,
+                           OpenFile{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)});
             return;
         }
         case Device::Screen:
@@ -59,7 +56,7 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
     }
 }
 
-std::vector<ShortName> FileService::directoryEntries(int drive, CallSite site) {
+std::vector<ShortName> FileService::directoryEntries(int drive, const CallSite& site) {
     try {
         if (auto names = drives_.shortNames(drive)) {
             return std::move(*names);
@@ -90,20 +87,18 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
             failWith(FailureCode::FileNotFound, site);
     }
 
-    OpenFile file{number,        Device::Disk,   name.drive,
-                  name.baseName, name.extension, RecordReader(std::move(opened.file), {})};
-    const auto record = std::make_shared<OpenFile>(std::move(file));
-    files_.emplace(number, record);
-    // A fault is reported at the call that the reader is told it serves.
-    auto& reader = std::get<RecordReader>(record->stream);
-    reader.setFaultHandler(
-        [this, &reader](FailureCode code) { failWith(code, reader.callSite()); });
-    reader.callFrom(site);
+    OpenFile& record =
+        files_
+            .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
+                                      name.extension, RecordReader(std::move(opened.file), {})})
+            .first->second;
+    auto& reader = std::get<RecordReader>(record.stream);
+    reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.
-    reader.atEnd();
+    reader.atEnd(site);
 }
 
-std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site) {
+OpenFile& FileService::openFile(int number, const CallSite& site) {
     const auto found = files_.find(number);
     if (found == files_.end()) {
         failWith(FailureCode::BadFileNumber, site);
@@ -111,27 +106,19 @@ std::shared_ptr<OpenFile> FileService::openFile(int number, const CallSite& site
     return found->second;
 }
 
-void FileService::prepareStream(OpenFile& file, const CallSite& site) {
-    std::visit([&site](auto& stream) { stream.callFrom(site); }, file.stream);
+Text FileService::readChars(int number, int count, const CallSite& site) {
+    return withStream(number, site, [count, &site](auto& stream) {
+        Text characters;
+        characters.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            characters += static_cast<char>(stream.read(site));
+        }
+        return characters;
+    });
 }
 
-Text FileService::readChars(int number, int count, CallSite site) {
-    return withStream(
-        number,
-        [count](auto& stream) {
-            Text characters;
-            characters.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                characters += static_cast<char>(stream.read());
-            }
-            return characters;
-        },
-        site);
-}
-
-bool FileService::isAtEnd(int number, CallSite site) {
-    return withStream(
-        number, [](auto& stream) { return stream.atEnd(); }, site);
+bool FileService::isAtEnd(int number, const CallSite& site) {
+    return withStream(number, site, [&site](auto& stream) { return stream.atEnd(site); });
 }
 
 void FileService::closeFile(int number) { files_.erase(number); }

@@ -37,40 +37,37 @@ public:
     FileService(const FileService&) = delete;
     FileService& operator=(const FileService&) = delete;
 
-    void openForReading(int number, const Text& name, CallSite site = CallSite::current());
-    Text readChars(int number, int count, CallSite site = CallSite::current());
-    bool isAtEnd(int number, CallSite site = CallSite::current());
+    void openForReading(int number, const Text& name, const CallSite& site);
+    Text readChars(int number, int count, const CallSite& site);
+    bool isAtEnd(int number, const CallSite& site);
     void closeFile(int number);
     void closeAllFiles();
     bool isOpen(int number) const { return files_.contains(number); }
 
     // Runs work on the open file's character stream (a RecordReader or a
-    // KeyboardStream), with its failures reported at the given call site.
-    // The work may close the file (a pause that abandons it, a failing
-    // read): the record lives on until the work is done.
+    // KeyboardStream), which reports a failure at the place each of its
+    // calls names. A file number that is not open fails at the given place.
+    // The work must not close the file.
     template <class Work>
-    decltype(auto) withStream(int number, Work&& work, CallSite site = CallSite::current()) {
-        const std::shared_ptr<OpenFile> file = openFile(number, site);
-        prepareStream(*file, site);
-        return std::visit(std::forward<Work>(work), file->stream);
+    decltype(auto) withStream(int number, const CallSite& site, Work&& work) {
+        return std::visit(std::forward<Work>(work), openFile(number, site).stream);
     }
 
     // The ordinary files of a drive's directory, for the listing and the
     // opening alike.
-    std::vector<ShortName> directoryEntries(int drive, CallSite site);
+    std::vector<ShortName> directoryEntries(int drive, const CallSite& site);
 
     [[noreturn]] void endProgram();
-    [[noreturn]] void failWith(FailureCode code, CallSite site);
+    [[noreturn]] void failWith(FailureCode code, const CallSite& site);
 
 private:
-    std::shared_ptr<OpenFile> openFile(int number, const CallSite& site);
-    void prepareStream(OpenFile& file, const CallSite& site);
+    OpenFile& openFile(int number, const CallSite& site);
     void openDevice(int number, const DeviceFileName& name, const CallSite& site);
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
 
     Console& console_;
     const DriveFiles& drives_;
-    std::map<int, std::shared_ptr<OpenFile>> files_;
+    std::map<int, OpenFile> files_;
 };
 
 }  // namespace vyne

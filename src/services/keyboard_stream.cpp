@@ -5,7 +5,7 @@
 
 namespace vyne {
 
-std::uint8_t KeyboardStream::read() {
+std::uint8_t KeyboardStream::read(const CallSite& /*site*/) {
     if (pending_) {
         const std::uint8_t code = *pending_;
         pending_.reset();
@@ -18,8 +18,8 @@ std::uint8_t KeyboardStream::read() {
     return key.code();
 }
 
-bool KeyboardStream::atEnd() {
-    failWith(*console_, FailureCode::IllegalFunctionCall, LocationCode::of(site_));
+bool KeyboardStream::atEnd(const CallSite& site) {
+    failWith(*console_, FailureCode::IllegalFunctionCall, LocationCode::of(site));
 }
 
 }  // namespace vyne

@@ -16,15 +16,14 @@ class KeyboardStream {
 public:
     explicit KeyboardStream(Console& console) : console_(&console) {}
 
-    std::uint8_t read();
-    bool atEnd();
-    // Where the calls that follow come from, for a failure report.
-    void callFrom(const CallSite& site) { site_ = site; }
+    // Waiting for a key cannot fail, so the place of a read goes unused.
+    std::uint8_t read(const CallSite& site = {});
+    // Fails at the given place.
+    [[noreturn]] bool atEnd(const CallSite& site = {});
 
 private:
     Console* console_;
     std::optional<std::uint8_t> pending_;
-    CallSite site_;
 };
 
 }  // namespace vyne

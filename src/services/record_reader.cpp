@@ -10,8 +10,8 @@ namespace vyne {
 RecordReader::RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault)
     : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
 
-std::uint8_t RecordReader::readAfterChunk() {
-    if (fetchChunk()) {
+std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
+    if (fetchChunk(site)) {
         return buffer_[next_++];
     }
     return kEndOfData;
@@ -38,13 +38,13 @@ std::size_t RecordReader::fillBuffer() {
     return filled;
 }
 
-void RecordReader::reportFault() {
+void RecordReader::reportFault(const CallSite& site) {
     const FailureCode fault = *pendingFault_;
     pendingFault_.reset();
-    onFault_(fault);
+    onFault_(fault, site);
 }
 
-bool RecordReader::fetchChunk() {
+bool RecordReader::fetchChunk(const CallSite& site) {
     if (ended_) {
         return false;
     }
@@ -53,7 +53,7 @@ bool RecordReader::fetchChunk() {
         ended_ = true;
         next_ = end_ = 0;
         if (pendingFault_) {
-            reportFault();
+            reportFault(site);
         }
         return false;
     }

@@ -26,30 +26,32 @@ public:
     static constexpr std::uint8_t kEndOfData = fax::kEndOfData;
     static constexpr std::uint8_t kFill = 0;
 
-    // Called when the source fails; it is expected not to return (it ends
-    // the program or throws). Should it return, the data end there. As on a
-    // record-by-record reader, every whole record read before the fault is
-    // delivered first: the fault is reported when the record it struck is
-    // needed, unless a code 26 ends the data before it.
-    using FaultHandler = std::function<void(FailureCode)>;
+    // Called when the source fails, with the place of the read that met the
+    // fault; it is expected not to return (it ends the program or throws).
+    // Should it return, the data end there. As on a record-by-record reader,
+    // every whole record read before the fault is delivered first: the fault
+    // is reported when the record it struck is needed, unless a code 26 ends
+    // the data before it.
+    using FaultHandler = std::function<void(FailureCode, const CallSite&)>;
 
     RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault);
 
-    // The next character; code 26 once the data have ended.
-    std::uint8_t read() {
+    // The next character; code 26 once the data have ended. A fault is
+    // reported at the given place.
+    std::uint8_t read(const CallSite& site = {}) {
         if (next_ < end_) {
             return buffer_[next_++];
         }
-        return readAfterChunk();
+        return readAfterChunk(site);
     }
 
     // True when no character is left or the next one is code 26. Consumes
     // nothing.
-    bool atEnd() {
+    bool atEnd(const CallSite& site = {}) {
         if (next_ < end_) {
             return false;
         }
-        return !fetchChunk();
+        return !fetchChunk(site);
     }
 
     // The characters that are buffered and certain to be data, for loops
@@ -61,15 +63,12 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     std::uint64_t sizeHint() const { return source_->sizeHint(); }
     void setFaultHandler(FaultHandler onFault) { onFault_ = std::move(onFault); }
-    // Where the calls that follow come from, for the fault handler to tell.
-    void callFrom(const CallSite& site) { site_ = site; }
-    const CallSite& callSite() const { return site_; }
 
 private:
-    std::uint8_t readAfterChunk();
-    bool fetchChunk();
+    std::uint8_t readAfterChunk(const CallSite& site);
+    bool fetchChunk(const CallSite& site);
     std::size_t fillBuffer();
-    void reportFault();
+    void reportFault(const CallSite& site);
 
     std::unique_ptr<ByteSource> source_;
     FaultHandler onFault_;
@@ -79,7 +78,6 @@ private:
     std::uint64_t bytesRead_ = 0;
     bool ended_ = false;
     std::optional<FailureCode> pendingFault_;
-    CallSite site_;
 };
 
 }  // namespace vyne

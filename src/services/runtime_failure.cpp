@@ -17,7 +17,6 @@ void failWith(Console& console, FailureCode code, LocationCode location) {
     console.writeText(report);
     console.lineEnd();
     console.lineEnd();
-    console.runBeforeEnd();
     console.present();
     throw ProgramEnd(EndKind::Failure, report);
 }
@@ -26,7 +25,6 @@ void breakProgram(Console& console) {
     console.lineEnd();
     console.writeText(Text{kBreakText});
     console.lineEnd();
-    console.runBeforeEnd();
     console.present();
     throw ProgramEnd(EndKind::Break, Text{kBreakText});
 }

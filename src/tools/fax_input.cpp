@@ -41,9 +41,10 @@ std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
 
 std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name) {
-    return std::make_unique<RecordReader>(std::move(source), [name](FailureCode code) {
-        throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
-    });
+    return std::make_unique<RecordReader>(
+        std::move(source), [name](FailureCode code, const CallSite& /*site*/) {
+            throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
+        });
 }
 
 }  // namespace vyne::tools

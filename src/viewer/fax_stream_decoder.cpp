@@ -1,6 +1,7 @@
 #include "viewer/fax_stream_decoder.h"
 
 #include "fax/fax_decoder.h"
+#include "services/call_sites.h"
 #include "services/console.h"
 #include "services/file_service.h"
 #include "viewer/screen_pause.h"
@@ -11,43 +12,36 @@ namespace {
 
 class ConsoleSurface {
 public:
-    ConsoleSurface(Console& console, FileService& files) : console_(console), files_(files) {}
+    explicit ConsoleSurface(Console& console) : console_(console) {}
 
     GraphicsPage& page() { return console_.page(); }
-    PauseOutcome screenFull(ViewState& state) { return ScreenPause(console_, files_, state); }
+    PauseOutcome screenFull(ViewState& state) { return ScreenPause(console_, state); }
     void clearPage() { console_.clearScreen(); }
 
 private:
     Console& console_;
-    FileService& files_;
 };
 
 const CallSite& siteOf(fax::ReadPlace place) {
     switch (place) {
         case fax::ReadPlace::Selector:
-            return picture::kSelectorRead;
+            return call_site::kDecoderSelectorRead;
         case fax::ReadPlace::Parameter:
-            return picture::kParameterRead;
+            return call_site::kDecoderParameterRead;
         case fax::ReadPlace::Character:
             break;
     }
-    return picture::kCharacterRead;
+    return call_site::kDecoderCharacterRead;
 }
 
-// The open file's stream, told the place of each of the decoder's calls.
+// The open file's stream, given the place of each of the decoder's calls.
 template <class Stream>
 class PlacedStream {
 public:
     explicit PlacedStream(Stream& stream) : stream_(stream) {}
 
-    std::uint8_t read(fax::ReadPlace place) {
-        stream_.callFrom(siteOf(place));
-        return stream_.read();
-    }
-    bool atEnd() {
-        stream_.callFrom(picture::kEndTest);
-        return stream_.atEnd();
-    }
+    std::uint8_t read(fax::ReadPlace place) { return stream_.read(siteOf(place)); }
+    bool atEnd() { return stream_.atEnd(call_site::kDecoderEndTest); }
     const std::uint8_t* buffered() const requires requires(const Stream& s) { s.buffered(); }
     { return stream_.buffered(); }
     std::size_t bufferedCount() const requires requires(const Stream& s) { s.bufferedCount(); }
@@ -62,10 +56,10 @@ private:
 }  // namespace
 
 DecodeOutcome FaxStreamDecoder(Console& console, FileService& files, ViewState& state) {
-    ConsoleSurface surface(console, files);
+    ConsoleSurface surface(console);
     state.screenNumber = 1;
     const fax::Thinning thinning = fax::thinningOf(state.format);
-    return files.withStream(kPictureFile, [&](auto& stream) {
+    return files.withStream(kPictureFile, call_site::kPictureStream, [&](auto& stream) {
         PlacedStream placed(stream);
         return fax::decodeFaxStream(placed, state, surface, thinning);
     });

@@ -1,5 +1,6 @@
 #include "viewer/help_prompt.h"
 
+#include "services/call_sites.h"
 #include "services/console.h"
 
 namespace vyne {
@@ -9,7 +10,7 @@ constexpr std::string_view kHelpText = "Type <Esc> to exit, or <Return> to conti
 }  // namespace
 
 HelpOutcome HelpPrompt(Console& console) {
-    console.moveCursor(ScreenModel::kPromptRow, 1);
+    console.moveCursor(ScreenModel::kPromptRow, 1, call_site::kHelpPromptCursor);
     console.printText(Text{kHelpText});
     if (console.waitForKey().is(kEscape)) {
         return HelpOutcome::Exit;

@@ -1,5 +1,6 @@
 #include "viewer/main_loop.h"
 
+#include "services/call_sites.h"
 #include "services/console.h"
 #include "services/directory_listing.h"
 #include "services/file_service.h"
@@ -49,18 +50,18 @@ void MainLoop::run() {
 
 MainLoop::Step MainLoop::FilePrompt() {
     for (;;) {
-        console_.moveCursor(ScreenModel::kPromptRow, 1);
+        console_.moveCursor(ScreenModel::kPromptRow, 1, call_site::kFilePromptCursor);
         fileName_ = console_.readText(Text{kFilePrompt});
         console_.clearScreen();
         if (fileName_.empty()) {
             if (HelpPrompt(console_) == HelpOutcome::Exit) {
                 return Step::Quit;
             }
-            listFiles(console_, files_, Text{kCurrentDirectory});
+            listFiles(console_, files_, Text{kCurrentDirectory}, call_site::kListCurrentDirectory);
         } else if (fileName_ == "B:" || fileName_ == "b:") {
-            listFiles(console_, files_, Text{kDriveB});
+            listFiles(console_, files_, Text{kDriveB}, call_site::kListDriveB);
         } else if (fileName_ == "A:" || fileName_ == "a:") {
-            listFiles(console_, files_, Text{kDriveA});
+            listFiles(console_, files_, Text{kDriveA}, call_site::kListDriveA);
         } else {
             return Step::ViewFile;
         }
@@ -69,20 +70,21 @@ MainLoop::Step MainLoop::FilePrompt() {
 
 MainLoop::Step MainLoop::ViewFile() {
     console_.setGraphicsMode();
-    files_.openForReading(kPictureFile, fileName_);
+    files_.openForReading(kPictureFile, fileName_, call_site::kOpenPicture);
     state_.format = 0.0F;
     console_.clearScreen();
     state_.format = console_.readNumber(Text{kFormatPrompt});
     console_.clearScreen();
-    if (FaxStreamDecoder(console_, files_, state_) == DecodeOutcome::EndOfFile) {
-        files_.closeFile(kPictureFile);
-        ScreenPause(console_, files_, state_);
+    const DecodeOutcome outcome = FaxStreamDecoder(console_, files_, state_);
+    files_.closeFile(kPictureFile);
+    if (outcome == DecodeOutcome::EndOfFile) {
+        ScreenPause(console_, state_);
     }
     return Step::EndPrompt;
 }
 
 MainLoop::Step MainLoop::EndPrompt() {
-    console_.moveCursor(ScreenModel::kPromptRow, 1);
+    console_.moveCursor(ScreenModel::kPromptRow, 1, call_site::kEndPromptCursor);
     console_.printText(Text{kEndOpening});
     console_.printText(fileName_);
     console_.printText(Text{kEndClosing});

@@ -1,7 +1,7 @@
 #include "viewer/screen_pause.h"
 
+#include "services/call_sites.h"
 #include "services/console.h"
-#include "services/file_service.h"
 
 namespace vyne {
 
@@ -9,13 +9,12 @@ namespace {
 constexpr std::string_view kScreenLabel = "Screen: ";
 }  // namespace
 
-PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state) {
-    console.moveCursor(ScreenModel::kPromptRow, 1);
+PauseOutcome ScreenPause(Console& console, ViewState& state) {
+    console.moveCursor(ScreenModel::kPromptRow, 1, call_site::kScreenPauseCursor);
     console.printText(Text{kScreenLabel});
     console.printNumber(static_cast<double>(state.screenNumber));
     const Key key = console.waitForKey();
     if (key.is(kEscape)) {
-        files.closeFile(kPictureFile);
         return PauseOutcome::Abandon;
     }
     state.nextScreen();

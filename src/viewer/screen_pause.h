@@ -6,11 +6,10 @@
 namespace vyne {
 
 class Console;
-class FileService;
 
 // Shows "Screen: " and the screen number on row 25 and waits for a key. Esc
-// closes file number 1 and abandons the file; any other key goes on with
-// the next screen.
-PauseOutcome ScreenPause(Console& console, FileService& files, ViewState& state);
+// abandons the file (whoever opened it closes it); any other key goes on
+// with the next screen.
+PauseOutcome ScreenPause(Console& console, ViewState& state);
 
 }  // namespace vyne

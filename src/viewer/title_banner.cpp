@@ -1,5 +1,6 @@
 #include "viewer/title_banner.h"
 
+#include "services/call_sites.h"
 #include "services/console.h"
 
 namespace vyne {
@@ -24,7 +25,7 @@ constexpr std::string_view kTitleLine = "KRT-4410 Fax View Test Program";
 constexpr std::string_view kByLine = "by:";
 
 void printRow(Console& console, int row, int column, const Text& text) {
-    console.moveCursor(row, column);
+    console.moveCursor(row, column, call_site::kBannerTextCursor);
     console.printLine(text);
 }
 
@@ -42,7 +43,7 @@ void TitleBanner(Console& console, const BannerTexts& texts) {
     printRow(console, kBoxBottom, kBoxLeft, boxRow(kBottomLeft, kHorizontal, kBottomRight));
 
     printRow(console, kBoxTop + 2, kBoxLeft + 9, texts.programName);
-    console.moveCursor(kBoxTop + 4, kBoxLeft + 7);
+    console.moveCursor(kBoxTop + 4, kBoxLeft + 7, call_site::kBannerPromptCursor);
     console.printText(Text{kVersionLabel});
     console.printLine(texts.versionText);
     printRow(console, kBoxBottom + 2, kBoxLeft - 3, Text{kTitleLine});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,12 +23,27 @@ struct ViewerHarness {
     HeadlessDisplay display;
     ScriptedKeyboard keys;
     Console console{display, keys};
-    FileService files{console, drives};
+    // Descriptors open before the file service opened any file.
+    long descriptorsAtStart = openDescriptors();
+    std::optional<FileService> service{std::in_place, console, drives};
+    FileService& files = *service;
 
     const ScreenModel& screen() const { return console.screen(); }
     std::string row(int number) const { return screen().rowText(number); }
     // The cursor as row and column, from 1.
     std::pair<int, int> cursor() const { return {screen().cursorRow, screen().cursorColumn}; }
+
+    // Ends the file service, as the program's end does once a failure has
+    // unwound, and tells whether every host file it opened is closed then.
+    bool closesEveryFileAtTheEnd() {
+        service.reset();
+        return openDescriptors() == descriptorsAtStart;
+    }
+
+    static long openDescriptors() {
+        const std::filesystem::directory_iterator entries("/proc/self/fd");
+        return std::distance(begin(entries), end(entries));
+    }
 
     // Runs work and returns how the program ended, if it did.
     template <class Work>

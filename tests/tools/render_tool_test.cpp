@@ -70,7 +70,7 @@ TEST_P(OneScreen, DrawsWhatTheViewerDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, OneScreen,
-    ::testing::Values(ScreenCase{"WorkedExample", "o?0Kc1234o0" + kEnd, "1",
+    ::testing::Values(ScreenCase{"TwoBandsAndABandChange", "o?0Kc1234o0" + kEnd, "1",
                                  unite({fullColumn(0, 0), columnPixels(1, 0, {2, 3, 4, 5}),
                                         bandChange(6), fullColumn(1, 6)})},
                       ScreenCase{"EmptyFile", "", "1", {}},

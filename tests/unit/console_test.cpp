@@ -10,6 +10,7 @@
 #include "services/number_text.h"
 #include "support/page_pixels.h"
 #include "support/services_fixtures.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -28,7 +29,7 @@ protected:
     std::pair<int, int> cursor() const { return harness.cursor(); }
     void fillRows(int first, int last) {
         for (int row = first; row <= last; ++row) {
-            console().moveCursor(row, 1);
+            console().moveCursor(row, 1, testing::kTestSite);
             console().printText("row " + std::to_string(row));
         }
     }
@@ -61,7 +62,7 @@ TEST_F(ConsoleTest, StartsInTextModeAtRowOneColumnOneWithoutCursorOrKeyLine) {
 }
 
 TEST_F(ConsoleTest, SetGraphicsModeFromTextClearsTheScreenAndHomesTheCursor) {
-    console().moveCursor(10, 10);
+    console().moveCursor(10, 10, testing::kTestSite);
     console().printText("text");
 
     console().setGraphicsMode();
@@ -74,8 +75,8 @@ TEST_F(ConsoleTest, SetGraphicsModeFromTextClearsTheScreenAndHomesTheCursor) {
 
 TEST_F(ConsoleTest, SetGraphicsModeInGraphicsModeChangesNothing) {
     console().setGraphicsMode();
-    console().plotPoint(5, 5);
-    console().moveCursor(3, 4);
+    console().plotPoint(5, 5, testing::kTestSite);
+    console().moveCursor(3, 4, testing::kTestSite);
     console().printText("AB");
 
     console().setGraphicsMode();
@@ -87,8 +88,8 @@ TEST_F(ConsoleTest, SetGraphicsModeInGraphicsModeChangesNothing) {
 
 TEST_F(ConsoleTest, SetTextModeFromGraphicsClearsTheScreenAndHomesTheCursor) {
     console().setGraphicsMode();
-    console().plotPoint(5, 5);
-    console().moveCursor(3, 4);
+    console().plotPoint(5, 5, testing::kTestSite);
+    console().moveCursor(3, 4, testing::kTestSite);
     console().printText("AB");
 
     console().setTextMode();
@@ -100,7 +101,7 @@ TEST_F(ConsoleTest, SetTextModeFromGraphicsClearsTheScreenAndHomesTheCursor) {
 }
 
 TEST_F(ConsoleTest, SetTextModeInTextModeChangesNothing) {
-    console().moveCursor(3, 4);
+    console().moveCursor(3, 4, testing::kTestSite);
     console().printText("AB");
 
     console().setTextMode();
@@ -112,10 +113,11 @@ TEST_F(ConsoleTest, SetTextModeInTextModeChangesNothing) {
 TEST_F(ConsoleTest, ClearScreenInGraphicsModeBlanksThePageRowTwentyFiveIncluded) {
     console().setGraphicsMode();
     for (int y = 0; y < 200; y += 7) {
-        console().plotPoint(static_cast<std::int16_t>(y * 3), static_cast<std::int16_t>(y));
+        console().plotPoint(static_cast<std::int16_t>(y * 3), static_cast<std::int16_t>(y),
+                            testing::kTestSite);
     }
-    console().plotPoint(639, 199);
-    console().moveCursor(25, 1);
+    console().plotPoint(639, 199, testing::kTestSite);
+    console().moveCursor(25, 1, testing::kTestSite);
     console().printText("prompt");
 
     console().clearScreen();
@@ -143,9 +145,9 @@ TEST_F(ConsoleTest, ClearScreenInTextModeBlanksAllRowsAndHomesTheCursor) {
 }
 
 TEST_F(ConsoleTest, HideKeyLineChangesNothingVisibleWhenTheLineIsAlreadyOff) {
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
     console().printText("prompt line");
-    console().moveCursor(3, 3);
+    console().moveCursor(3, 3, testing::kTestSite);
 
     console().hideKeyLine();
 
@@ -169,7 +171,7 @@ TEST_F(ConsoleTest, HideKeyLineBlanksALineThatWasShown) {
 TEST_F(ConsoleTest, MoveCursorReachesEveryCornerOfTheGridWhileTheKeyLineIsOff) {
     for (const auto& [row, column] :
          std::vector<std::pair<int, int>>{{1, 1}, {1, 80}, {24, 1}, {25, 1}, {25, 80}, {13, 40}}) {
-        console().moveCursor(row, column);
+        console().moveCursor(row, column, testing::kTestSite);
         EXPECT_EQ(cursor(), std::make_pair(row, column));
         console().printText("*");
         EXPECT_EQ(screen().cell(row, column), '*') << row << "," << column;
@@ -189,8 +191,9 @@ TEST_F(ConsoleTest, MoveCursorOutsideTheGridFailsWithIllegalFunctionCall) {
         if (c.keyLine) {
             fresh.console.showKeyLine();
         }
-        fresh.console.moveCursor(10, 5);
-        const auto end = fresh.runUntilEnd([&] { fresh.console.moveCursor(c.row, c.column); });
+        fresh.console.moveCursor(10, 5, testing::kTestSite);
+        const auto end = fresh.runUntilEnd(
+            [&] { fresh.console.moveCursor(c.row, c.column, testing::kTestSite); });
         const std::string label = std::to_string(c.row) + "," + std::to_string(c.column);
         ASSERT_TRUE(end.has_value()) << label;
         EXPECT_EQ(end->kind(), EndKind::Failure) << label;
@@ -200,28 +203,28 @@ TEST_F(ConsoleTest, MoveCursorOutsideTheGridFailsWithIllegalFunctionCall) {
 
 TEST_F(ConsoleTest, MoveCursorToRowTwentyFourWorksWhileTheKeyLineIsShown) {
     console().showKeyLine();
-    console().moveCursor(24, 80);
+    console().moveCursor(24, 80, testing::kTestSite);
     EXPECT_EQ(cursor(), std::make_pair(24, 80));
 }
 
 // ---- The character rule ----
 
 TEST_F(ConsoleTest, ACharacterGoesIntoTheCellAtTheCursorAndTheColumnGoesUp) {
-    console().moveCursor(4, 10);
+    console().moveCursor(4, 10, testing::kTestSite);
     console().printText("AB");
     EXPECT_EQ(harness.row(4), rowWith("AB", 10));
     EXPECT_EQ(cursor(), std::make_pair(4, 12));
 }
 
 TEST_F(ConsoleTest, ACharacterInColumnEightyMovesTheCursorToTheNextRowAtOnce) {
-    console().moveCursor(5, 80);
+    console().moveCursor(5, 80, testing::kTestSite);
     console().printText("X");
     EXPECT_EQ(screen().cell(5, 80), 'X');
     EXPECT_EQ(cursor(), std::make_pair(6, 1));
 }
 
 TEST_F(ConsoleTest, CarriageReturnAndLineFeedBothEndTheLine) {
-    console().moveCursor(2, 5);
+    console().moveCursor(2, 5, testing::kTestSite);
     console().printText("A\rB\nC");
     EXPECT_EQ(harness.row(2), rowWith("A", 5));
     EXPECT_EQ(harness.row(3), rowWith("B"));
@@ -231,7 +234,7 @@ TEST_F(ConsoleTest, CarriageReturnAndLineFeedBothEndTheLine) {
 
 TEST_F(ConsoleTest, ALineEndOnRowsOneToTwentyThreeMovesDownWithoutScrolling) {
     fillRows(1, 25);
-    console().moveCursor(23, 7);
+    console().moveCursor(23, 7, testing::kTestSite);
     console().lineEnd();
     EXPECT_EQ(cursor(), std::make_pair(24, 1));
     EXPECT_EQ(console().scrollCount(), 0U);
@@ -240,7 +243,7 @@ TEST_F(ConsoleTest, ALineEndOnRowsOneToTwentyThreeMovesDownWithoutScrolling) {
 
 TEST_F(ConsoleTest, ALineEndOnRowTwentyFourScrollsRowsOneToTwentyFour) {
     fillRows(1, 25);
-    console().moveCursor(24, 7);
+    console().moveCursor(24, 7, testing::kTestSite);
 
     console().lineEnd();
 
@@ -254,7 +257,7 @@ TEST_F(ConsoleTest, ALineEndOnRowTwentyFourScrollsRowsOneToTwentyFour) {
 
 TEST_F(ConsoleTest, ALineEndOnRowTwentyFiveScrollsRowsOneToTwentyFourAndLandsOnRowTwentyFour) {
     fillRows(1, 25);
-    console().moveCursor(25, 7);
+    console().moveCursor(25, 7, testing::kTestSite);
 
     console().printLine("");
 
@@ -267,7 +270,7 @@ TEST_F(ConsoleTest, ALineEndOnRowTwentyFiveScrollsRowsOneToTwentyFourAndLandsOnR
 
 TEST_F(ConsoleTest, ACharacterInColumnEightyOfRowTwentyFiveScrollsAndLandsOnRowTwentyFour) {
     fillRows(1, 24);
-    console().moveCursor(25, 80);
+    console().moveCursor(25, 80, testing::kTestSite);
 
     console().printText("Z");
 
@@ -280,11 +283,11 @@ TEST_F(ConsoleTest, ACharacterInColumnEightyOfRowTwentyFiveScrollsAndLandsOnRowT
 
 TEST_F(ConsoleTest, ScrollingInGraphicsModeMovesThePixelsOfRowsOneToTwentyFourOnly) {
     console().setGraphicsMode();
-    console().plotPoint(0, 8);     // row 2
-    console().plotPoint(3, 7);     // row 1: lost
-    console().plotPoint(10, 191);  // row 24
-    console().plotPoint(20, 192);  // row 25: stays
-    console().moveCursor(24, 1);
+    console().plotPoint(0, 8, testing::kTestSite);     // row 2
+    console().plotPoint(3, 7, testing::kTestSite);     // row 1: lost
+    console().plotPoint(10, 191, testing::kTestSite);  // row 24
+    console().plotPoint(20, 192, testing::kTestSite);  // row 25: stays
+    console().moveCursor(24, 1, testing::kTestSite);
 
     console().lineEnd();
 
@@ -292,7 +295,7 @@ TEST_F(ConsoleTest, ScrollingInGraphicsModeMovesThePixelsOfRowsOneToTwentyFourOn
 }
 
 TEST_F(ConsoleTest, CodeSevenBeepsAndWritesNothing) {
-    console().moveCursor(3, 3);
+    console().moveCursor(3, 3, testing::kTestSite);
     console().printText("\a");
     EXPECT_EQ(harness.display.beepCount(), 1);
     EXPECT_EQ(harness.row(3), rowWith(""));
@@ -301,7 +304,7 @@ TEST_F(ConsoleTest, CodeSevenBeepsAndWritesNothing) {
 
 TEST_F(ConsoleTest, CodeTwelveClearsTheScreen) {
     fillRows(1, 25);
-    console().moveCursor(10, 10);
+    console().moveCursor(10, 10, testing::kTestSite);
     console().printText("\fX");
     for (int row = 2; row <= 25; ++row) {
         EXPECT_EQ(harness.row(row), rowWith("")) << row;
@@ -311,7 +314,7 @@ TEST_F(ConsoleTest, CodeTwelveClearsTheScreen) {
 }
 
 TEST_F(ConsoleTest, CodesTwentyEightAndTwentyNineMoveTheCursorRightAndLeft) {
-    console().moveCursor(6, 10);
+    console().moveCursor(6, 10, testing::kTestSite);
     console().printText(
         "ab\x1d\x1d\x1c"
         "C");
@@ -327,9 +330,9 @@ TEST_F(ConsoleTest, CodeNineWritesBlanksUpToTheNextTabColumn) {
     for (const Case c : {Case{1, 9}, Case{2, 9}, Case{8, 9}, Case{9, 17}, Case{16, 17},
                          Case{70, 73}, Case{74, 81}}) {
         ViewerHarness fresh;
-        fresh.console.moveCursor(5, 1);
+        fresh.console.moveCursor(5, 1, testing::kTestSite);
         fresh.console.printText(std::string(80, 'x'));
-        fresh.console.moveCursor(5, c.from);
+        fresh.console.moveCursor(5, c.from, testing::kTestSite);
         fresh.console.writeCharacter(9);
         std::string expected(80, 'x');
         expected.replace(static_cast<std::size_t>(c.from - 1),
@@ -343,7 +346,7 @@ TEST_F(ConsoleTest, CodeNineWritesBlanksUpToTheNextTabColumn) {
 
 TEST_F(ConsoleTest, OtherControlCodesAreWrittenAsTheirGlyphs) {
     console().setGraphicsMode();
-    console().moveCursor(2, 1);
+    console().moveCursor(2, 1, testing::kTestSite);
     const std::string codes{'\0', '\x01', '\x08', '\x1b', '\x1f', '\x7f', '\xba', '\xff'};
     console().printText(codes);
     EXPECT_EQ(harness.row(2), rowWith(codes));
@@ -359,13 +362,14 @@ TEST_F(ConsoleTest, WritingACharacterInGraphicsModeReplacesItsWholeCell) {
     console().setGraphicsMode();
     for (int x = 8; x < 16; ++x) {
         for (int y = 16; y < 24; ++y) {
-            console().plotPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+            console().plotPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                testing::kTestSite);
         }
     }
-    console().moveCursor(3, 2);
+    console().moveCursor(3, 2, testing::kTestSite);
     console().printText(" ");
     EXPECT_EQ(setPixels(screen().page), PixelSet{});
-    console().moveCursor(3, 2);
+    console().moveCursor(3, 2, testing::kTestSite);
     console().printText("A");
     EXPECT_TRUE(cellShowsGlyph(screen().page, 3, 2, 'A'));
 }
@@ -384,7 +388,7 @@ TEST_F(ConsoleTest, PrintTextStartsOnTheNextRowWhenTheItemDoesNotFit) {
           Case{2, 80, 6, 1}, Case{80, 1, 5, 80}, Case{80, 2, 6, 1}, Case{40, 41, 5, 40},
           Case{40, 42, 6, 1}, Case{79, 0, 5, 79}}) {
         ViewerHarness fresh;
-        fresh.console.moveCursor(5, c.column);
+        fresh.console.moveCursor(5, c.column, testing::kTestSite);
         const std::string item(c.length, 'q');
         fresh.console.printText(item);
         const std::string label = std::to_string(c.column) + "+" + std::to_string(c.length);
@@ -403,7 +407,7 @@ TEST_F(ConsoleTest, PrintTextStartsOnTheNextRowWhenTheItemDoesNotFit) {
 }
 
 TEST_F(ConsoleTest, FiveCharactersFromColumnSeventySevenStartTheNextRow) {
-    console().moveCursor(5, 77);
+    console().moveCursor(5, 77, testing::kTestSite);
     console().printText("ABCDE");
     EXPECT_EQ(harness.row(5), rowWith(""));
     EXPECT_EQ(harness.row(6), rowWith("ABCDE"));
@@ -411,7 +415,7 @@ TEST_F(ConsoleTest, FiveCharactersFromColumnSeventySevenStartTheNextRow) {
 }
 
 TEST_F(ConsoleTest, FiveCharactersFromColumnSeventySixFillTheRowAndLeaveTheCursorBelow) {
-    console().moveCursor(5, 76);
+    console().moveCursor(5, 76, testing::kTestSite);
     console().printText("ABCDE");
     EXPECT_EQ(harness.row(5), rowWith("ABCDE", 76));
     EXPECT_EQ(harness.row(6), rowWith(""));
@@ -419,7 +423,7 @@ TEST_F(ConsoleTest, FiveCharactersFromColumnSeventySixFillTheRowAndLeaveTheCurso
 }
 
 TEST_F(ConsoleTest, TheFitRuleAppliesToEachItemNotToTheCharactersInside) {
-    console().moveCursor(5, 75);
+    console().moveCursor(5, 75, testing::kTestSite);
     console().printText("ab");
     console().printText("cdef");  // needs 4 columns, 4 are left
     EXPECT_EQ(harness.row(5), rowWith("abcdef", 75));
@@ -428,7 +432,7 @@ TEST_F(ConsoleTest, TheFitRuleAppliesToEachItemNotToTheCharactersInside) {
 }
 
 TEST_F(ConsoleTest, PrintLineFitsThenEndsTheLine) {
-    console().moveCursor(5, 78);
+    console().moveCursor(5, 78, testing::kTestSite);
     console().printLine("abcd");
     EXPECT_EQ(harness.row(5), rowWith(""));
     EXPECT_EQ(harness.row(6), rowWith("abcd"));
@@ -436,12 +440,12 @@ TEST_F(ConsoleTest, PrintLineFitsThenEndsTheLine) {
 }
 
 TEST_F(ConsoleTest, PrintNumberFitsTheNumberTextWithItsTrailingBlank) {
-    console().moveCursor(5, 78);
+    console().moveCursor(5, 78, testing::kTestSite);
     console().printNumber(1);  // " 1 ": three columns, three are left
     EXPECT_EQ(harness.row(5), rowWith("  1 ", 77));
     EXPECT_EQ(cursor(), std::make_pair(6, 1));
 
-    console().moveCursor(8, 79);
+    console().moveCursor(8, 79, testing::kTestSite);
     console().printNumber(1);  // two columns left: starts on row 9
     EXPECT_EQ(harness.row(8), rowWith(""));
     EXPECT_EQ(harness.row(9), rowWith(" 1 "));
@@ -450,7 +454,7 @@ TEST_F(ConsoleTest, PrintNumberFitsTheNumberTextWithItsTrailingBlank) {
 
 TEST_F(ConsoleTest, ThePromptOfALineInputIsNotFitted) {
     harness.keys.type("\r");
-    console().moveCursor(5, 75);
+    console().moveCursor(5, 75, testing::kTestSite);
     console().readText("Prompt? ");
     EXPECT_EQ(harness.row(5), rowWith("Prompt", 75));
     EXPECT_EQ(harness.row(6), rowWith("? "));
@@ -473,14 +477,14 @@ TEST_F(ConsoleTest, NumberTextIsASignCharacterThenThePlainDigits) {
 }
 
 TEST_F(ConsoleTest, PrintNumberOfOneAfterTheScreenLabelTakesThreeColumns) {
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
     console().printText("Screen: ");
     console().printNumber(1);
     EXPECT_EQ(harness.row(25), rowWith("Screen:  1 "));
     EXPECT_EQ(screen().cell(25, 10), '1');
     EXPECT_EQ(cursor(), std::make_pair(25, 12));
 
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
     console().printText("Screen: ");
     console().printNumber(10);
     EXPECT_EQ(harness.row(25), rowWith("Screen:  10 "));
@@ -501,7 +505,7 @@ TEST_F(ConsoleTest, PlotPointSetsPixelsOnThePageAndSkipsPointsOutsideIt) {
          {Case{0, 199, true}, Case{0, 0, true}, Case{639, 0, true}, Case{639, 199, true},
           Case{320, 100, true}, Case{640, 0, false}, Case{0, 200, false}, Case{-1, 0, false},
           Case{0, -1, false}, Case{32767, 32767, false}, Case{-32768, 5, false}}) {
-        console().plotPoint(c.x, c.y);
+        console().plotPoint(c.x, c.y, testing::kTestSite);
         if (c.drawn) {
             expected.emplace(c.x, c.y);
         }
@@ -511,15 +515,15 @@ TEST_F(ConsoleTest, PlotPointSetsPixelsOnThePageAndSkipsPointsOutsideIt) {
 
 TEST_F(ConsoleTest, PlotPointAtTheBottomLeftSetsThatPixelAndNoOther) {
     console().setGraphicsMode();
-    console().plotPoint(0, 199);
+    console().plotPoint(0, 199, testing::kTestSite);
     EXPECT_EQ(setPixels(screen().page), (PixelSet{{0, 199}}));
-    console().plotPoint(0, 199);  // colour 1 stays colour 1
+    console().plotPoint(0, 199, testing::kTestSite);  // colour 1 stays colour 1
     EXPECT_EQ(setPixels(screen().page), (PixelSet{{0, 199}}));
 }
 
 TEST_F(ConsoleTest, PlotPointInTextModeFailsWithIllegalFunctionCall) {
-    console().moveCursor(3, 40);
-    const auto end = harness.runUntilEnd([&] { console().plotPoint(0, 0); });
+    console().moveCursor(3, 40, testing::kTestSite);
+    const auto end = harness.runUntilEnd([&] { console().plotPoint(0, 0, testing::kTestSite); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), EndKind::Failure);
     EXPECT_TRUE(isReportRow(harness.row(4), "Illegal function call")) << harness.row(4);
@@ -529,8 +533,8 @@ TEST_F(ConsoleTest, PlotPointInTextModeFailsWithIllegalFunctionCall) {
 TEST_F(ConsoleTest, PlotPointOutsideThePageInGraphicsModeIsNoFailure) {
     console().setGraphicsMode();
     const auto end = harness.runUntilEnd([&] {
-        console().plotPoint(640, 0);
-        console().plotPoint(0, 200);
+        console().plotPoint(640, 0, testing::kTestSite);
+        console().plotPoint(0, 200, testing::kTestSite);
     });
     EXPECT_FALSE(end.has_value());
 }
@@ -555,7 +559,7 @@ TEST_F(ConsoleTest, PollKeyGivesOrdinaryKeysAsOneCharacterAndExtendedKeysAsTwo) 
 }
 
 TEST_F(ConsoleTest, PollKeyEchoesNothingAndShowsNoCursor) {
-    console().moveCursor(7, 7);
+    console().moveCursor(7, 7, testing::kTestSite);
     harness.keys.type("xyz");
     console().pollKey();
     console().pollKey();

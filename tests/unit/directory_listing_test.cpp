@@ -12,6 +12,7 @@
 #include "support/listing_directory.h"
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -35,15 +36,16 @@ const std::string kPromptRow = rowWith("File to display? ");
 class DirectoryListingTest : public ::testing::Test {
 protected:
     std::optional<ProgramEnd> list(const std::string& pattern) {
-        return harness.runUntilEnd([&] { listFiles(harness.console, harness.files, pattern); });
+        return harness.runUntilEnd(
+            [&] { listFiles(harness.console, harness.files, pattern, testing::kTestSite); });
     }
 
     // Something on row 25 that a listing must leave alone, as the file
     // prompt stands there when the main loop lists.
     void markPromptRow() {
-        harness.console.moveCursor(25, 1);
+        harness.console.moveCursor(25, 1, testing::kTestSite);
         harness.console.printText("File to display? ");
-        harness.console.moveCursor(1, 1);
+        harness.console.moveCursor(1, 1, testing::kTestSite);
     }
 
     void expectFailure(const std::optional<ProgramEnd>& end, const std::string& message) {
@@ -159,7 +161,7 @@ TEST_F(DirectoryListingTest, SixEntriesEndWithOneLineBreakOnly) {
 
 TEST_F(DirectoryListingTest, ListsFromWhereTheCursorStands) {
     harness.directory.write("FAX1.DAT", "x");
-    harness.console.moveCursor(4, 30);
+    harness.console.moveCursor(4, 30, testing::kTestSite);
 
     list("*.*");
 
@@ -278,8 +280,8 @@ TEST(DirectoryListing, ADriveThatIsNotMappedHasNoFiles) {
     for (const std::string pattern : {"A:*.*", "b:*.*", "D:*.*", "Y:*.*", "Z:*.*"}) {
         ViewerHarness harness;
         harness.directory.write("FAX1.DAT", "x");
-        const auto end =
-            harness.runUntilEnd([&] { listFiles(harness.console, harness.files, pattern); });
+        const auto end = harness.runUntilEnd(
+            [&] { listFiles(harness.console, harness.files, pattern, testing::kTestSite); });
         ASSERT_TRUE(end.has_value()) << pattern;
         EXPECT_TRUE(isReportRow(harness.row(2), "File not found")) << pattern << harness.row(2);
     }

@@ -334,7 +334,8 @@ TEST(FaxStreamDecoder, ThinningStartsAfreshOnEveryScreen) {
 }
 
 PixelSet decodeFile(const std::string& bytes) {
-    RecordReader reader(std::make_unique<testing::ScriptedSource>(bytes), [](FailureCode) {});
+    RecordReader reader(std::make_unique<testing::ScriptedSource>(bytes),
+                        [](FailureCode, const CallSite&) {});
     RecordingSurface surface;
     ViewState state;
     state.format = 1.0F;
@@ -426,7 +427,8 @@ TEST(FaxStreamDecoder, ReportsAReadFaultAtTheCallThatMeetsIt) {
         source->failAt(c.data.size(), DiskFault::MediaError);
         RecordReader reader(std::move(source), {});
         PlaceRecordingStream stream{reader};
-        reader.setFaultHandler([&stream](FailureCode) { throw Reported{stream.last}; });
+        reader.setFaultHandler(
+            [&stream](FailureCode, const CallSite&) { throw Reported{stream.last}; });
         RecordingSurface surface;
         ViewState state;
         try {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "support/services_fixtures.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -158,8 +159,8 @@ TEST_P(OpenForReadingTable, OpensTheNamedFileOrFails) {
     harness.console.clearScreen();
     std::string read;
     const auto end = harness.runUntilEnd([&] {
-        harness.files.openForReading(1, row.name);
-        read = harness.files.readChars(1, static_cast<int>(row.opens.size()));
+        harness.files.openForReading(1, row.name, testing::kTestSite);
+        read = harness.files.readChars(1, static_cast<int>(row.opens.size()), testing::kTestSite);
     });
     if (row.failure.empty()) {
         EXPECT_FALSE(end.has_value()) << row.name << ": " << (end ? end->report() : "");
@@ -169,7 +170,7 @@ TEST_P(OpenForReadingTable, OpensTheNamedFileOrFails) {
         EXPECT_EQ(end->kind(), EndKind::Failure) << row.name;
         // The report stands on row 2 of the graphics screen.
         EXPECT_TRUE(isReportRow(harness.row(2), row.failure)) << row.name << ": " << harness.row(2);
-        EXPECT_FALSE(harness.files.isOpen(1)) << row.name;
+        EXPECT_TRUE(harness.closesEveryFileAtTheEnd()) << row.name;
     }
 }
 
@@ -213,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpenForReading, KybdOpens) {
     ViewerHarness harness;
-    const auto end = harness.runUntilEnd([&] { harness.files.openForReading(1, "KYBD:"); });
+    const auto end =
+        harness.runUntilEnd([&] { harness.files.openForReading(1, "KYBD:", testing::kTestSite); });
     EXPECT_FALSE(end.has_value());
     EXPECT_TRUE(harness.files.isOpen(1));
 }
@@ -223,7 +225,8 @@ TEST(OpenForReading, ANameHoldingAHostPathFindsNothing) {
     testing::TempDirectory elsewhere;
     elsewhere.write("SECRET.DAT", "s");
     const std::string path = (elsewhere.path() / "SECRET.DAT").string();
-    const auto end = harness.runUntilEnd([&] { harness.files.openForReading(1, path); });
+    const auto end =
+        harness.runUntilEnd([&] { harness.files.openForReading(1, path, testing::kTestSite); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->report().rfind("File not found at address ", 0), 0U) << end->report();
 }

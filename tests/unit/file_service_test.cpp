@@ -11,15 +11,18 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "model/scan_codes.h"
+#include "services/call_sites.h"
 #include "services/failure_code.h"
 #include "services/program_end.h"
 #include "services/runtime_failure.h"
 #include "support/page_pixels.h"
 #include "support/services_fixtures.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -40,14 +43,14 @@ protected:
     // Opens a file of the given bytes as file number 1.
     void openBytes(const std::string& bytes) {
         harness.directory.write("FAX.DAT", bytes);
-        files().openForReading(1, "FAX.DAT");
+        files().openForReading(1, "FAX.DAT", testing::kTestSite);
     }
     // Reads one character at a time, the way the decoder does, until the
     // end test turns true.
     std::string readUntilEnd() {
         std::string read;
-        while (!files().isAtEnd(1)) {
-            read += files().readChars(1, 1);
+        while (!files().isAtEnd(1, testing::kTestSite)) {
+            read += files().readChars(1, 1, testing::kTestSite);
         }
         return read;
     }
@@ -83,14 +86,14 @@ TEST_F(FileServiceTest, NothingBehindACode26IsDelivered) {
         "xy\x1a"
         "zzz");
     EXPECT_EQ(readUntilEnd(), "xy");
-    EXPECT_EQ(files().readChars(1, 3), "\x1a\x1a\x1a");
+    EXPECT_EQ(files().readChars(1, 3, testing::kTestSite), "\x1a\x1a\x1a");
 }
 
 TEST_F(FileServiceTest, OneCharacterBeforeCode26EndsRightAfterIt) {
     openBytes("o\x1a");
-    EXPECT_FALSE(files().isAtEnd(1));
-    EXPECT_EQ(files().readChars(1, 1), "o");
-    EXPECT_TRUE(files().isAtEnd(1));
+    EXPECT_FALSE(files().isAtEnd(1, testing::kTestSite));
+    EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), "o");
+    EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
 }
 
 TEST_F(FileServiceTest, OneCharacterWithoutCode26ComesWith127Nul) {
@@ -101,40 +104,42 @@ TEST_F(FileServiceTest, OneCharacterWithoutCode26ComesWith127Nul) {
 TEST_F(FileServiceTest, AnEmptyFileOpensIsAtItsEndAndReadsCode26) {
     const auto end = harness.runUntilEnd([&] {
         openBytes("");
-        EXPECT_TRUE(files().isAtEnd(1));
-        EXPECT_EQ(files().readChars(1, 1), "\x1a");
-        EXPECT_TRUE(files().isAtEnd(1));
+        EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
+        EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), "\x1a");
+        EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
     });
     EXPECT_FALSE(end.has_value());
 }
 
 TEST_F(FileServiceTest, ReadingFourWhenTwoAreLeftGivesTwoCode26AndNoFailure) {
     openBytes("Kcab\x1a");
-    EXPECT_EQ(files().readChars(1, 2), "Kc");
-    const auto end = harness.runUntilEnd([&] { EXPECT_EQ(files().readChars(1, 4), "ab\x1a\x1a"); });
+    EXPECT_EQ(files().readChars(1, 2, testing::kTestSite), "Kc");
+    const auto end = harness.runUntilEnd(
+        [&] { EXPECT_EQ(files().readChars(1, 4, testing::kTestSite), "ab\x1a\x1a"); });
     EXPECT_FALSE(end.has_value());
-    EXPECT_TRUE(files().isAtEnd(1));
+    EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
 }
 
 TEST_F(FileServiceTest, ReadCharsGivesExactlyTheCountAskedFor) {
     openBytes(testing::filler(300));
     for (const int count : {0, 1, 4, 100, 200}) {
-        EXPECT_EQ(files().readChars(1, count).size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(files().readChars(1, count, testing::kTestSite).size(),
+                  static_cast<std::size_t>(count));
     }
 }
 
 TEST_F(FileServiceTest, CarriageReturnLineFeedAndNulAreOrdinaryCharacters) {
     openBytes(std::string("a\r\nb\0c\x1a", 7));
-    EXPECT_EQ(files().readChars(1, 6), std::string("a\r\nb\0c", 6));
-    EXPECT_TRUE(files().isAtEnd(1));
+    EXPECT_EQ(files().readChars(1, 6, testing::kTestSite), std::string("a\r\nb\0c", 6));
+    EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
 }
 
 TEST_F(FileServiceTest, AnEndedFileStaysOpenAndReadsCode26UntilItIsClosed) {
     openBytes("a\x1a");
-    files().readChars(1, 1);
+    files().readChars(1, 1, testing::kTestSite);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(files().isAtEnd(1));
-        EXPECT_EQ(files().readChars(1, 2), "\x1a\x1a");
+        EXPECT_TRUE(files().isAtEnd(1, testing::kTestSite));
+        EXPECT_EQ(files().readChars(1, 2, testing::kTestSite), "\x1a\x1a");
     }
     EXPECT_TRUE(files().isOpen(1));
     files().closeFile(1);
@@ -142,7 +147,7 @@ TEST_F(FileServiceTest, AnEndedFileStaysOpenAndReadsCode26UntilItIsClosed) {
 }
 
 TEST_F(FileServiceTest, ClosingAFileNumberThatIsNotOpenDoesNothing) {
-    harness.console.moveCursor(4, 4);
+    harness.console.moveCursor(4, 4, testing::kTestSite);
     const auto end = harness.runUntilEnd([&] {
         files().closeFile(1);
         files().closeFile(7);
@@ -162,59 +167,66 @@ TEST_F(FileServiceTest, ClosingFileOneTwiceDoesNothingTheSecondTime) {
 
 TEST_F(FileServiceTest, AClosedNumberIsFreeToOpenAgainFromTheStart) {
     openBytes("abc");
-    EXPECT_EQ(files().readChars(1, 2), "ab");
+    EXPECT_EQ(files().readChars(1, 2, testing::kTestSite), "ab");
     files().closeFile(1);
-    files().openForReading(1, "FAX.DAT");
-    EXPECT_EQ(files().readChars(1, 3), "abc");
+    files().openForReading(1, "FAX.DAT", testing::kTestSite);
+    EXPECT_EQ(files().readChars(1, 3, testing::kTestSite), "abc");
 }
 
 TEST_F(FileServiceTest, CloseAllFilesClosesEveryOpenFile) {
     harness.directory.write("A.DAT", "a");
     harness.directory.write("B.DAT", "b");
-    files().openForReading(1, "A.DAT");
-    files().openForReading(2, "B.DAT");
-    EXPECT_EQ(files().readChars(2, 1), "b");
+    files().openForReading(1, "A.DAT", testing::kTestSite);
+    files().openForReading(2, "B.DAT", testing::kTestSite);
+    EXPECT_EQ(files().readChars(2, 1, testing::kTestSite), "b");
     files().closeAllFiles();
     EXPECT_FALSE(files().isOpen(1));
     EXPECT_FALSE(files().isOpen(2));
 }
 
 TEST_F(FileServiceTest, ReadingAFileNumberThatIsNotOpenFailsWithBadFileNumber) {
-    EXPECT_TRUE(failureOf([&] { files().readChars(1, 1); }).starts_with("Bad file number"));
+    EXPECT_TRUE(failureOf([&] {
+                    files().readChars(1, 1, testing::kTestSite);
+                }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, TheEndTestOfAFileNumberThatIsNotOpenFailsWithBadFileNumber) {
-    EXPECT_TRUE(failureOf([&] { files().isAtEnd(1); }).starts_with("Bad file number"));
+    EXPECT_TRUE(
+        failureOf([&] { files().isAtEnd(1, testing::kTestSite); }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, ReadingAClosedFileFailsWithBadFileNumber) {
     openBytes("abc");
     files().closeFile(1);
-    EXPECT_TRUE(failureOf([&] { files().readChars(1, 1); }).starts_with("Bad file number"));
+    EXPECT_TRUE(failureOf([&] {
+                    files().readChars(1, 1, testing::kTestSite);
+                }).starts_with("Bad file number"));
 }
 
 TEST_F(FileServiceTest, OpeningANumberThatIsOpenFailsWithFileAlreadyOpen) {
     openBytes("abc");
-    const std::string report = failureOf([&] { files().openForReading(1, "FAX.DAT"); });
+    const std::string report =
+        failureOf([&] { files().openForReading(1, "FAX.DAT", testing::kTestSite); });
     EXPECT_TRUE(report.starts_with("File already open at address ")) << report;
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 TEST_F(FileServiceTest, ABadNameIsReportedBeforeTheNumberIsFoundOpen) {
     openBytes("abc");
-    const std::string report = failureOf([&] { files().openForReading(1, ".DAT"); });
+    const std::string report =
+        failureOf([&] { files().openForReading(1, ".DAT", testing::kTestSite); });
     EXPECT_TRUE(report.starts_with("Bad file number at address ")) << report;
 }
 
 // ---- The device KYBD ----
 
 TEST_F(FileServiceTest, KybdWaitsForAKeyForEachCharacterAndEchoesNothing) {
-    files().openForReading(1, "KYBD:");
-    harness.console.moveCursor(3, 3);
+    files().openForReading(1, "KYBD:", testing::kTestSite);
+    harness.console.moveCursor(3, 3, testing::kTestSite);
     harness.keys.type("ab").press(textOf(kEscape)).type("\r");
-    EXPECT_EQ(files().readChars(1, 1), "a");
+    EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), "a");
     EXPECT_EQ(harness.keys.waitCount(), 1);
-    EXPECT_EQ(files().readChars(1, 3), "b\x1b\r");
+    EXPECT_EQ(files().readChars(1, 3, testing::kTestSite), "b\x1b\r");
     EXPECT_EQ(harness.keys.waitCount(), 4);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(harness.row(row), rowWith("")) << row;
@@ -223,28 +235,29 @@ TEST_F(FileServiceTest, KybdWaitsForAKeyForEachCharacterAndEchoesNothing) {
 }
 
 TEST_F(FileServiceTest, KybdGivesAnExtendedKeyAsCodeZeroThenTheScanCode) {
-    files().openForReading(1, "kybd:");
+    files().openForReading(1, "kybd:", testing::kTestSite);
     harness.keys.press(extendedKey(scan::kLeft)).press(extendedKey(scan::kF1));
-    EXPECT_EQ(files().readChars(1, 1), std::string(1, kNul));
-    EXPECT_EQ(files().readChars(1, 3), (std::string{'\x4b', '\0', '\x3b'}));
+    EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), std::string(1, kNul));
+    EXPECT_EQ(files().readChars(1, 3, testing::kTestSite), (std::string{'\x4b', '\0', '\x3b'}));
 }
 
 TEST_F(FileServiceTest, KybdGivesCode3ForAPendingBreakAndGoesOn) {
-    files().openForReading(1, "KYBD:");
+    files().openForReading(1, "KYBD:", testing::kTestSite);
     harness.keys.pressBreak().type("x");
-    const auto end = harness.runUntilEnd([&] { EXPECT_EQ(files().readChars(1, 2), "\x03x"); });
+    const auto end = harness.runUntilEnd(
+        [&] { EXPECT_EQ(files().readChars(1, 2, testing::kTestSite), "\x03x"); });
     EXPECT_FALSE(end.has_value());
 }
 
 TEST_F(FileServiceTest, TheEndTestOnKybdFailsWithIllegalFunctionCall) {
-    files().openForReading(1, "KYBD:");
+    files().openForReading(1, "KYBD:", testing::kTestSite);
     harness.keys.type("k");
-    EXPECT_EQ(files().readChars(1, 1), "k");
-    harness.console.moveCursor(5, 20);
-    const std::string report = failureOf([&] { files().isAtEnd(1); });
+    EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), "k");
+    harness.console.moveCursor(5, 20, testing::kTestSite);
+    const std::string report = failureOf([&] { files().isAtEnd(1, testing::kTestSite); });
     EXPECT_TRUE(report.starts_with("Illegal function call at address ")) << report;
     EXPECT_TRUE(isReportRow(harness.row(6), "Illegal function call"));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 // ---- The failure table of the file services, row by row ----
@@ -277,10 +290,12 @@ TEST_P(FailureTable, EndsTheProgramWithTheReportOnTheRowBelowTheCursor) {
         << row.situation << ": " << harness.row(2);
     EXPECT_EQ(end->report(), harness.row(2).substr(0, end->report().size())) << row.situation;
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics) << row.situation;
-    EXPECT_FALSE(harness.files.isOpen(1)) << row.situation;
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd()) << row.situation;
 }
 
-void open(ViewerHarness& h, const std::string& name) { h.files.openForReading(1, name); }
+void open(ViewerHarness& h, const std::string& name) {
+    h.files.openForReading(1, name, testing::kTestSite);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     FileServices, FailureTable,
@@ -317,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ViewerHarness& h) {
                        open(h, "KYBD:");
                        h.keys.type("a");
-                       h.files.readChars(1, 1);
-                       h.files.isAtEnd(1);
+                       h.files.readChars(1, 1, testing::kTestSite);
+                       h.files.isAtEnd(1, testing::kTestSite);
                    },
                    "Illegal function call"},
         FailureRow{"a drive that is not ready", [](ViewerHarness& h) { open(h, "A:FAX1.DAT"); },
@@ -329,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                        open(h, "FAX1.DAT");
                    },
                    "File already open"},
-        FailureRow{"a read of a number not open", [](ViewerHarness& h) { h.files.readChars(1, 1); },
+        FailureRow{"a read of a number not open",
+                   [](ViewerHarness& h) { h.files.readChars(1, 1, testing::kTestSite); },
                    "Bad file number"}));
 
 // A file that cannot be read for permission gives 72. The superuser may read
@@ -355,7 +371,7 @@ TEST_F(FileServiceTest, AFileThatCannotBeReadForPermissionGivesDiskMediaError) {
         }
         std::string report = "no failure";
         try {
-            harness.files.openForReading(1, "LOCKED.DAT");
+            harness.files.openForReading(1, "LOCKED.DAT", testing::kTestSite);
         } catch (const ProgramEnd& end) {
             report = end.report();
         }
@@ -392,8 +408,9 @@ TEST_F(FileServiceTest, AReadThatFailsOnTheDiskGivesDiskMediaError) {
         GTEST_SKIP() << "/proc/self/mem reads at address 0";
     }
     harness.drives.map(4, "/proc/self");
-    harness.console.moveCursor(10, 1);
-    const std::string report = failureOf([&] { files().openForReading(1, "D:MEM"); });
+    harness.console.moveCursor(10, 1, testing::kTestSite);
+    const std::string report =
+        failureOf([&] { files().openForReading(1, "D:MEM", testing::kTestSite); });
     EXPECT_TRUE(report.starts_with("Disk Media Error at address ")) << report;
     EXPECT_TRUE(isReportRow(harness.row(11), "Disk Media Error"));
 }
@@ -403,7 +420,8 @@ TEST_F(FileServiceTest, AMappedDriveWhoseDirectoryIsGoneIsNotReady) {
     harness.drives.map(2, drive.string());
     drive.write("FAX1.DAT", "x");
     std::filesystem::remove_all(drive.path());
-    const std::string report = failureOf([&] { files().openForReading(1, "B:FAX1.DAT"); });
+    const std::string report =
+        failureOf([&] { files().openForReading(1, "B:FAX1.DAT", testing::kTestSite); });
     EXPECT_TRUE(report.starts_with("Disk not Ready at address ")) << report;
 }
 
@@ -447,36 +465,42 @@ TEST(LocationCodeText, IsFourAndFourUpperCaseHexadecimalDigits) {
     EXPECT_EQ((LocationCode{0xFFFF, 0xFFFF}.text()), "FFFF:FFFF");
 }
 
-TEST(LocationCodeText, TheFirstGroupIsFixedAndTheSecondTellsCallSitesApart) {
-    const LocationCode first = LocationCode::of(CallSite::current());
-    const LocationCode second = LocationCode::of(CallSite::current());
-    const auto site = [] { return LocationCode::of(CallSite::current()); };
-    EXPECT_EQ(first.segment, second.segment);
-    EXPECT_NE(first.offset, second.offset);
-    EXPECT_EQ(site(), site());
-    EXPECT_TRUE(std::regex_match(first.text(), std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
+TEST(LocationCodeText, IsTheRunsFirstGroupAndTheCodeOfTheCallSite) {
+    EXPECT_EQ(LocationCode::of(CallSite{0x0140, "a place"}).text(), "1F6A:0140");
+    EXPECT_EQ(LocationCode::of(CallSite{0xBEEF, "another"}).text(), "1F6A:BEEF");
 }
 
 TEST(LocationCodeText, ReportsFromOneCallSiteAreTheSameAndFromTwoSitesDiffer) {
-    const auto openMissing = [](ViewerHarness& h) { h.files.openForReading(1, "NONE.DAT"); };
-    const auto reportOf = [](const std::function<void(ViewerHarness&)>& work) {
+    const CallSite here{0x0101, "here"};
+    const CallSite there{0x0102, "there"};
+    const auto reportOf = [](const CallSite& site) {
         ViewerHarness h;
-        const auto end = h.runUntilEnd([&] { work(h); });
+        const auto end = h.runUntilEnd([&] { h.files.openForReading(1, "NONE.DAT", site); });
         return end ? end->report() : std::string{};
     };
-    const std::string once = reportOf(openMissing);
-    const std::string again = reportOf(openMissing);
-    const std::string elsewhere =
-        reportOf([](ViewerHarness& h) { h.files.openForReading(1, "NONE.DAT"); });
-    EXPECT_EQ(once, again);
-    EXPECT_NE(once, elsewhere);
-    EXPECT_EQ(once.substr(0, 30), elsewhere.substr(0, 30));  // message and first group
+    EXPECT_EQ(reportOf(here), "File not found at address 1F6A:0101");
+    EXPECT_EQ(reportOf(here), reportOf(here));
+    EXPECT_EQ(reportOf(there), "File not found at address 1F6A:0102");
+}
+
+// Every place in the table has a code and a name of its own; none is the
+// empty place.
+TEST(CallSites, EveryEntryIsDistinct) {
+    std::set<std::uint16_t> codes;
+    std::set<std::string_view> names;
+    for (const CallSite& site : call_site::kAll) {
+        EXPECT_NE(site.code, 0) << site.name;
+        EXPECT_FALSE(site.name.empty()) << site.code;
+        EXPECT_TRUE(codes.insert(site.code).second) << site.name << " shares its code";
+        EXPECT_TRUE(names.insert(site.name).second) << site.name << " is named twice";
+    }
+    EXPECT_EQ(codes.size(), 15U);
 }
 
 TEST_F(FileServiceTest, FailWithWritesTheReportOnTheRowBelowAndTwoLineBreaks) {
     harness.console.setGraphicsMode();
-    harness.console.plotPoint(100, 0);
-    harness.console.moveCursor(5, 30);
+    harness.console.plotPoint(100, 0, testing::kTestSite);
+    harness.console.moveCursor(5, 30, testing::kTestSite);
     harness.console.printText("typed");
     openBytes("abc");
     const LocationCode location{0x1F6A, 0x0042};
@@ -493,13 +517,13 @@ TEST_F(FileServiceTest, FailWithWritesTheReportOnTheRowBelowAndTwoLineBreaks) {
     EXPECT_EQ(cursor(), std::make_pair(8, 1));
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     EXPECT_TRUE(harness.screen().page.pixel(100, 0));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
     // The report was shown before the end.
     EXPECT_EQ(harness.display.lastPresented().rowText(6), harness.row(6));
 }
 
 TEST_F(FileServiceTest, AReportFromRowTwentyFourScrollsWithItsLineBreaks) {
-    harness.console.moveCursor(24, 10);
+    harness.console.moveCursor(24, 10, testing::kTestSite);
     const auto end = harness.runUntilEnd([&] {
         failWith(harness.console, FailureCode::DiskNotReady, LocationCode{0xAB, 0xCD});
     });
@@ -519,10 +543,10 @@ TEST_F(FileServiceTest, AReportForACodeWithoutAMessageSaysUnprintableError) {
 }
 
 TEST_F(FileServiceTest, TheFileServiceReportsWithTheLocationCodeOfTheCallSite) {
-    const CallSite site = CallSite::current();
+    const CallSite site{0x0A5C, "a test"};
     const auto end = harness.runUntilEnd([&] { files().failWith(FailureCode::Overflow, site); });
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->report(), "Overflow at address " + LocationCode::of(site).text());
+    EXPECT_EQ(end->report(), "Overflow at address 1F6A:0A5C");
 }
 
 // ---- The ends of the program ----
@@ -530,8 +554,8 @@ TEST_F(FileServiceTest, TheFileServiceReportsWithTheLocationCodeOfTheCallSite) {
 TEST_F(FileServiceTest, EndProgramInGraphicsModeClosesFilesAndRestoresTheTextMode) {
     openBytes("abc");
     harness.console.setGraphicsMode();
-    harness.console.plotPoint(1, 1);
-    harness.console.moveCursor(10, 10);
+    harness.console.plotPoint(1, 1, testing::kTestSite);
+    harness.console.moveCursor(10, 10, testing::kTestSite);
     harness.console.printText("left over");
 
     const auto end = harness.runUntilEnd([&] { files().endProgram(); });
@@ -551,7 +575,7 @@ TEST_F(FileServiceTest, EndProgramInGraphicsModeClosesFilesAndRestoresTheTextMod
 
 TEST_F(FileServiceTest, EndProgramInTextModeOnlyEndsTheLine) {
     openBytes("abc");
-    harness.console.moveCursor(10, 10);
+    harness.console.moveCursor(10, 10, testing::kTestSite);
     harness.console.printText("kept");
 
     const auto end = harness.runUntilEnd([&] { files().endProgram(); });
@@ -563,10 +587,10 @@ TEST_F(FileServiceTest, EndProgramInTextModeOnlyEndsTheLine) {
     EXPECT_FALSE(files().isOpen(1));
 }
 
-TEST_F(FileServiceTest, TheBreakRoutineClosesFilesLeavesTheScreenAndPrintsNoLocation) {
+TEST_F(FileServiceTest, TheBreakRoutineLeavesTheScreenAndPrintsNoLocationAndItsFilesCloseAtTheEnd) {
     openBytes("abc");
     harness.console.setGraphicsMode();
-    harness.console.plotPoint(300, 50);
+    harness.console.plotPoint(300, 50, testing::kTestSite);
     harness.keys.type("1").press(textOf(kCtrlC));
 
     const auto end = harness.runUntilEnd([&] { harness.console.readNumber("Format? "); });
@@ -581,34 +605,13 @@ TEST_F(FileServiceTest, TheBreakRoutineClosesFilesLeavesTheScreenAndPrintsNoLoca
     EXPECT_EQ(cursor(), std::make_pair(3, 1));
     EXPECT_EQ(harness.screen().mode, ScreenMode::Graphics);
     EXPECT_TRUE(harness.screen().page.pixel(300, 50));
-    EXPECT_FALSE(files().isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 TEST(ProgramEndStatus, IsZeroForANormalEndOneForAFailureAnd130ForABreak) {
     EXPECT_EQ(ProgramEnd(EndKind::Normal, {}).exitStatus(), 0);
     EXPECT_EQ(ProgramEnd(EndKind::Failure, "x").exitStatus(), 1);
     EXPECT_EQ(ProgramEnd(EndKind::Break, "*Break*").exitStatus(), 130);
-}
-
-}  // namespace
-}  // namespace vyne
-
-namespace vyne {
-namespace {
-
-// Call sites in different files of the viewer must not share a location
-// code, so each of its files needs a tag of its own.
-TEST(LocationCodeText, EveryViewerSourceFileHasATagOfItsOwn) {
-    std::map<std::uint16_t, std::string> owners;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(VYNE_SOURCE_DIR) / "src/viewer")) {
-        if (entry.path().extension() != ".cpp") {
-            continue;
-        }
-        const std::string name = entry.path().filename().string();
-        const auto [place, fresh] = owners.emplace(LocationCode::fileTag(name), name);
-        EXPECT_TRUE(fresh) << name << " shares its tag with " << place->second;
-    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/scan_codes.h"
 #include "services/console.h"
 #include "support/headless_host.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -38,7 +39,7 @@ TEST_P(HelpPromptKeys, EscExitsAndAnyOtherKeyClearsAndGoesOn) {
     if (c.mode == ScreenMode::Graphics) {
         console.setGraphicsMode();
     }
-    console.moveCursor(3, 5);
+    console.moveCursor(3, 5, testing::kTestSite);
     console.printText(kEarlierText);
     if (c.key.empty()) {
         keys.pressBreak();

@@ -17,6 +17,7 @@
 #include "support/listing_directory.h"
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne::host {
@@ -104,8 +105,8 @@ TEST_P(MixedDirectoryOpening, OpensOrdinaryFilesOnly) {
     const OpenCase& c = GetParam();
     std::string read;
     const auto end = harness.runUntilEnd([&] {
-        harness.files.openForReading(1, c.typed);
-        read = harness.files.readChars(1, static_cast<int>(c.content.size()));
+        harness.files.openForReading(1, c.typed, testing::kTestSite);
+        read = harness.files.readChars(1, static_cast<int>(c.content.size()), testing::kTestSite);
     });
     if (c.content.empty()) {
         ASSERT_TRUE(end.has_value()) << c.typed;
@@ -204,8 +205,8 @@ TEST_P(OpeningByListedName, OpensTheFileTheListingShows) {
     fill(harness.directory, false);
     std::string read;
     const auto end = harness.runUntilEnd([&] {
-        harness.files.openForReading(1, c.typed);
-        read = harness.files.readChars(1, static_cast<int>(c.hostName.size()));
+        harness.files.openForReading(1, c.typed, testing::kTestSite);
+        read = harness.files.readChars(1, static_cast<int>(c.hostName.size()), testing::kTestSite);
     });
     if (c.hostName.empty()) {
         ASSERT_TRUE(end.has_value()) << c.typed;

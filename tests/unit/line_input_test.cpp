@@ -7,6 +7,7 @@
 
 #include "model/scan_codes.h"
 #include "services/console.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -39,7 +40,7 @@ protected:
     // Reads a text answer after "? " on row 5.
     Text answer(std::initializer_list<KeyText> list) {
         press(list);
-        console().moveCursor(5, 1);
+        console().moveCursor(5, 1, testing::kTestSite);
         return console().readText("? ");
     }
 
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(LineInputTest, PrintableCharactersAreStoredAndEchoedAfterThePrompt) {
     keys().type("Fax 1.dat\r");
-    console().moveCursor(7, 1);
+    console().moveCursor(7, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("File to display? "), "Fax 1.dat");
     EXPECT_EQ(harness.row(7), rowWith("File to display? Fax 1.dat"));
 }
@@ -59,7 +60,7 @@ TEST_F(LineInputTest, ThePromptIsPrintedUnchangedAndTheCursorIsShownOnlyWhileRea
     std::vector<std::pair<std::string, bool>> seen;
     keys().onWait([&] { seen.emplace_back(harness.row(3), harness.screen().cursorVisible); });
     keys().type("ab\r");
-    console().moveCursor(3, 1);
+    console().moveCursor(3, 1, testing::kTestSite);
     console().readText("Name");
     ASSERT_EQ(seen.size(), 3U);
     EXPECT_EQ(seen[0], std::make_pair(rowWith("Name"), true));
@@ -71,7 +72,7 @@ TEST_F(LineInputTest, TheCursorStandsAtTheEditPositionWhileWaiting) {
     std::vector<std::pair<int, int>> at;
     keys().onWait([&] { at.push_back(cursor()); });
     keys().type("abc").press(kLeft).press(kLeft).type("\r");
-    console().moveCursor(3, 1);
+    console().moveCursor(3, 1, testing::kTestSite);
     console().readText("? ");
     const std::vector<std::pair<int, int>> expected{{3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 5}, {3, 4}};
     EXPECT_EQ(at, expected);
@@ -168,7 +169,7 @@ TEST_F(LineInputTest, KeysWithoutAMeaningAreRefusedWithABeep) {
         const Key key = typed;
         ViewerHarness fresh;
         fresh.keys.type("ab").press(key).type("c\r");
-        fresh.console.moveCursor(5, 1);
+        fresh.console.moveCursor(5, 1, testing::kTestSite);
         EXPECT_EQ(fresh.console.readText("? "), "abc") << int(key.scanCode());
         EXPECT_EQ(fresh.display.beepCount(), 1) << int(key.scanCode());
         EXPECT_EQ(fresh.row(5), rowWith("? abc")) << int(key.scanCode());
@@ -177,7 +178,7 @@ TEST_F(LineInputTest, KeysWithoutAMeaningAreRefusedWithABeep) {
 
 TEST_F(LineInputTest, CtrlCEndsTheProgramWithBreak) {
     keys().type("ab").press(textOf(kCtrlC)).type("never\r");
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     const auto end = harness.runUntilEnd([&] { console().readText("? "); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), EndKind::Break);
@@ -189,7 +190,7 @@ TEST_F(LineInputTest, CtrlCEndsTheProgramWithBreak) {
 
 TEST_F(LineInputTest, CtrlBreakDuringALineInputEndsTheProgramWithBreak) {
     keys().type("ab").pressBreak().type("never\r");
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     const auto end = harness.runUntilEnd([&] { console().readNumber("? "); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->kind(), EndKind::Break);
@@ -209,7 +210,7 @@ TEST_F(LineInputTest, TheKeysThatEndOrMoveSwitchInsertModeOff) {
         std::vector<bool> modes;
         fresh.keys.onWait([&] { modes.push_back(fresh.console.insertMode()); });
         fresh.keys.type("ab").press(kIns).press(c.key).type("\r");
-        fresh.console.moveCursor(5, 1);
+        fresh.console.moveCursor(5, 1, testing::kTestSite);
         fresh.console.readText("? ");
         EXPECT_EQ(modes, (std::vector<bool>{false, false, false, true, false})) << c.name;
         EXPECT_FALSE(fresh.console.insertMode()) << c.name;
@@ -224,7 +225,7 @@ TEST_F(LineInputTest, ReturnSwitchesInsertModeOffSoTheNextLineStartsReplacing) {
 
 TEST_F(LineInputTest, CtrlCSwitchesInsertModeOff) {
     keys().press(kIns).press(textOf(kCtrlC));
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     harness.runUntilEnd([&] { console().readText("? "); });
     EXPECT_FALSE(console().insertMode());
 }
@@ -240,7 +241,7 @@ TEST_F(LineInputTest, EditingKeysKeepInsertModeOn) {
         std::vector<bool> modes;
         fresh.keys.onWait([&] { modes.push_back(fresh.console.insertMode()); });
         fresh.keys.type("ab").press(kIns).press(c.key).type("\r");
-        fresh.console.moveCursor(5, 1);
+        fresh.console.moveCursor(5, 1, testing::kTestSite);
         fresh.console.readText("? ");
         EXPECT_EQ(modes, (std::vector<bool>{false, false, false, true, true})) << c.name;
     }
@@ -250,7 +251,7 @@ TEST_F(LineInputTest, EditingKeysKeepInsertModeOn) {
 
 TEST_F(LineInputTest, ALineHoldsAtMost255CharactersAndRefusesMoreWithABeep) {
     keys().type(std::string(255, 'a')).type("bc\r");
-    console().moveCursor(1, 1);
+    console().moveCursor(1, 1, testing::kTestSite);
     EXPECT_EQ(console().readText(""), std::string(255, 'a'));
     EXPECT_EQ(harness.display.beepCount(), 2);
 }
@@ -258,14 +259,14 @@ TEST_F(LineInputTest, ALineHoldsAtMost255CharactersAndRefusesMoreWithABeep) {
 TEST_F(LineInputTest, InsertingIntoAFullLineIsRefusedButReplacingIsNot) {
     keys().type(std::string(255, 'a')).press(kLeft).press(kIns).type("b");
     keys().press(kIns).type("c\r");
-    console().moveCursor(1, 1);
+    console().moveCursor(1, 1, testing::kTestSite);
     EXPECT_EQ(console().readText(""), std::string(254, 'a') + "c");
     EXPECT_EQ(harness.display.beepCount(), 1);
 }
 
 TEST_F(LineInputTest, ALineOf254TakesOneMoreCharacter) {
     keys().type(std::string(254, 'a')).type("b\r");
-    console().moveCursor(1, 1);
+    console().moveCursor(1, 1, testing::kTestSite);
     EXPECT_EQ(console().readText(""), std::string(254, 'a') + "b");
     EXPECT_EQ(harness.display.beepCount(), 0);
 }
@@ -274,7 +275,7 @@ TEST_F(LineInputTest, ALineOf254TakesOneMoreCharacter) {
 
 TEST_F(LineInputTest, AnEchoThatPassesColumnEightyContinuesOnTheNextRow) {
     keys().type(std::string(78, 'x')).type("yz\r");
-    console().moveCursor(10, 1);
+    console().moveCursor(10, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("? "), std::string(78, 'x') + "yz");
     EXPECT_EQ(harness.row(10), "? " + std::string(78, 'x'));
     EXPECT_EQ(harness.row(11), rowWith("yz"));
@@ -284,17 +285,17 @@ TEST_F(LineInputTest, AnEchoThatPassesColumnEightyContinuesOnTheNextRow) {
 TEST_F(LineInputTest, EditingWorksAcrossTheRowBreakOfTheEcho) {
     keys().type(std::string(78, 'x')).type("yz").press(kLeft).press(kLeft).press(kLeft);
     keys().press(kDel).type("\r");
-    console().moveCursor(10, 1);
+    console().moveCursor(10, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("? "), std::string(77, 'x') + "yz");
     EXPECT_EQ(harness.row(10), "? " + std::string(77, 'x') + "y");
     EXPECT_EQ(harness.row(11), rowWith("z"));
 }
 
 TEST_F(LineInputTest, AnAnswerOnRowTwentyFiveThatPassesColumnEightyScrollsRowsOneToTwentyFour) {
-    console().moveCursor(24, 1);
+    console().moveCursor(24, 1, testing::kTestSite);
     console().printText("above");
     keys().type(std::string(63, 'n')).type("XY\r");
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("File to display? "), std::string(63, 'n') + "XY");
     EXPECT_EQ(harness.row(25), "File to display? " + std::string(63, 'n'));
     EXPECT_EQ(harness.row(23), rowWith("XY"));
@@ -304,12 +305,12 @@ TEST_F(LineInputTest, AnAnswerOnRowTwentyFiveThatPassesColumnEightyScrollsRowsOn
 }
 
 TEST_F(LineInputTest, ReturnOnRowTwentyFiveScrollsRowsOneToTwentyFourAndKeepsThePromptLine) {
-    console().moveCursor(1, 1);
+    console().moveCursor(1, 1, testing::kTestSite);
     console().printText("top");
-    console().moveCursor(24, 1);
+    console().moveCursor(24, 1, testing::kTestSite);
     console().printText("above");
     keys().type("fax1.dat\r");
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
 
     EXPECT_EQ(console().readText("File to display? "), "fax1.dat");
 
@@ -332,17 +333,17 @@ TEST_F(LineInputTest, AfterAPromptOnRowOneTheCursorGoesToRowTwo) {
 TEST_F(LineInputTest, TextAnswersFollowTheFieldRules) {
     EXPECT_EQ(answer({"\r"}), "");
     keys().type("   fax1.dat   \r");
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("? "), "fax1.dat");
     keys().type("\"a, b\"\r");
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     EXPECT_EQ(console().readText("? "), "a, b");
 }
 
 TEST_F(LineInputTest, NumberAnswersFollowTheFieldRules) {
     keys().type("\r").type(" 3 \r").type("&H10\r").type("-2.5E1\r");
     for (const float expected : {0.0F, 3.0F, 16.0F, -25.0F}) {
-        console().moveCursor(5, 1);
+        console().moveCursor(5, 1, testing::kTestSite);
         EXPECT_EQ(console().readNumber("? "), expected);
     }
 }
@@ -351,7 +352,7 @@ TEST_F(LineInputTest, ARefusedAnswerOnRowTwentyFiveIsAskedAgainOnRowTwentyFour) 
     std::vector<ScreenModel> waits;
     keys().onWait([&] { waits.push_back(harness.screen()); });
     keys().type("a,b\r").type("ok\r");
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
 
     EXPECT_EQ(console().readText("File to display? "), "ok");
 
@@ -390,7 +391,7 @@ TEST_F(LineInputTest, ANumberTooLargeWritesOverflowThenRedoFromStart) {
 
 TEST_F(LineInputTest, OverflowOnRowTwentyFiveScrollsAsTheLinesEnd) {
     keys().type("-1D39\r").type("1\r");
-    console().moveCursor(25, 1);
+    console().moveCursor(25, 1, testing::kTestSite);
     EXPECT_EQ(console().readNumber("N? "), 1.0F);
     EXPECT_EQ(harness.row(25), rowWith("N? -1D39"));
     EXPECT_EQ(harness.row(21), rowWith("Overflow"));
@@ -403,7 +404,7 @@ TEST_F(LineInputTest, ARefusedAnswerIsNoFailureAndStartsInReplaceMode) {
     std::vector<bool> modes;
     keys().onWait([&] { modes.push_back(console().insertMode()); });
     keys().press(kIns).type("a,\r").type("b\r");
-    console().moveCursor(5, 1);
+    console().moveCursor(5, 1, testing::kTestSite);
     const auto end = harness.runUntilEnd([&] { EXPECT_EQ(console().readText("? "), "b"); });
     EXPECT_FALSE(end.has_value());
     EXPECT_EQ(modes, (std::vector<bool>{false, true, true, true, false, false}));

@@ -121,6 +121,35 @@ TEST_F(MainLoopTest, ShowsAFileScreenByScreenThenAnotherThenQuits) {
     EXPECT_FALSE(harness.files.isOpen(1));
 }
 
+// Whether file number 1 is open while the pauses and the end prompt wait:
+// the pause abandons the file, and the main loop, which opened it, closes
+// it before the end prompt, whether the file was abandoned or read to its
+// end (then before the last pause).
+TEST_F(MainLoopTest, TheFileIsClosedByTheEndPromptWhetherAbandonedOrReadToTheEnd) {
+    harness.directory.write("FAX1.DAT", kTwoScreens);
+    std::vector<std::pair<std::string, bool>> waits;
+    keys().onWait([&] {
+        const std::string prompt = harness.row(25).substr(0, 10);
+        if (!prompt.starts_with("Screen:") && !prompt.starts_with("End [")) {
+            return;
+        }
+        const std::pair<std::string, bool> wait{prompt, harness.files.isOpen(1)};
+        if (waits.empty() || waits.back() != wait) {
+            waits.push_back(wait);
+        }
+    });
+    keys().type("FAX1.DAT\r").type("\r").press(textOf(kEscape)).type("y\r");
+    keys().type("FAX1.DAT\r").type("\r").type("x").type("x").type("n\r");
+    harness.runUntilEnd([this] { MainLoop(harness.console, harness.files).run(); });
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"Screen:  1", true},
+        {"End [FAX1.", false},  // abandoned at the first pause
+        {"Screen:  1", true},
+        {"Screen:  2", false},  // read to its end
+        {"End [FAX1.", false}};
+    EXPECT_EQ(waits, expected);
+}
+
 TEST_F(MainLoopTest, AnyAnswerButYOrLowerYQuits) {
     struct Case {
         std::string answer;
@@ -160,6 +189,8 @@ TEST_F(MainLoopTest, AMissingFileIsReportedOnRowTwoOfTheGraphicsScreen) {
     EXPECT_TRUE(testing::isReportRow(row2, "File not found")) << row2;
     EXPECT_EQ(end->report(), row2.substr(0, 35));
     EXPECT_EQ(harness.screen().cursorRow, 4);
+    // The opening of the picture file has the fixed code 0140.
+    EXPECT_EQ(end->report(), "File not found at address 1F6A:0140");
 }
 
 TEST_F(MainLoopTest, CtrlCAtThePromptEndsWithBreak) {
@@ -185,7 +216,7 @@ TEST_F(MainLoopTest, CtrlBreakAtTheFormatPromptEndsWithBreak) {
     EXPECT_EQ(end->kind(), EndKind::Break);
     EXPECT_EQ(harness.row(1), rowWith("Format? ([1], 2 or 3) "));
     EXPECT_EQ(harness.row(2), rowWith("*Break*"));
-    EXPECT_FALSE(harness.files.isOpen(1));
+    EXPECT_TRUE(harness.closesEveryFileAtTheEnd());
 }
 
 TEST_F(MainLoopTest, EscAtTheHelpPromptQuitsWithoutAListing) {

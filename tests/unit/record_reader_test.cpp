@@ -27,7 +27,7 @@ struct Ended {
 
 RecordReader readerOf(std::string bytes, std::vector<std::size_t> pieces = {}) {
     return RecordReader(std::make_unique<ScriptedSource>(std::move(bytes), std::move(pieces)),
-                        [](FailureCode code) { throw Ended{code}; });
+                        [](FailureCode code, const CallSite&) { throw Ended{code}; });
 }
 
 // ---- The record rules at their boundaries ----
@@ -245,12 +245,13 @@ RecordReader faultyReader(std::string bytes, std::size_t faultAt, DiskFault faul
                           std::vector<std::size_t> pieces = {}) {
     auto source = std::make_unique<ScriptedSource>(std::move(bytes), std::move(pieces));
     source->failAt(faultAt, fault);
-    return RecordReader(std::move(source), [&reported, handlerReturns](FailureCode code) {
-        reported.push_back(code);
-        if (!handlerReturns) {
-            throw Ended{code};
-        }
-    });
+    return RecordReader(std::move(source),
+                        [&reported, handlerReturns](FailureCode code, const CallSite&) {
+                            reported.push_back(code);
+                            if (!handlerReturns) {
+                                throw Ended{code};
+                            }
+                        });
 }
 
 TEST(RecordReader, AMediaErrorInTheMiddleCallsTheFaultHandlerWithDiskMediaError) {

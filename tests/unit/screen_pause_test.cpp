@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/scan_codes.h"
+#include "support/test_site.h"
 #include "support/viewer_harness.h"
 
 namespace vyne {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         harness.directory.write("PIC.DAT", "oooo");
         harness.console.setGraphicsMode();
-        harness.files.openForReading(1, "PIC.DAT");
+        harness.files.openForReading(1, "PIC.DAT", testing::kTestSite);
         state.screenNumber = 7;
         state.columnCount = 5;
     }
@@ -27,7 +28,7 @@ protected:
 
 TEST_F(ScreenPauseTest, ShowsTheScreenNumberOnTheBottomRow) {
     harness.keys.type(" ");
-    ScreenPause(harness.console, harness.files, state);
+    ScreenPause(harness.console, state);
 
     EXPECT_EQ(harness.display.lastPresented().rowText(25), rowWith("Screen:  7 "));
     EXPECT_FALSE(harness.display.lastPresented().cursorVisible);
@@ -42,7 +43,7 @@ TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
         state.screenNumber = 7;
         state.columnCount = 5;
         harness.keys.press(key);
-        EXPECT_EQ(ScreenPause(harness.console, harness.files, state), PauseOutcome::GoOn);
+        EXPECT_EQ(ScreenPause(harness.console, state), PauseOutcome::GoOn);
         EXPECT_EQ(state.screenNumber, 8);
         EXPECT_EQ(state.columnCount, 0U);
         EXPECT_TRUE(harness.files.isOpen(1));
@@ -51,37 +52,38 @@ TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
 
 TEST_F(ScreenPauseTest, ABreakGoesOnLikeAnyOtherKey) {
     harness.keys.pressBreak();
-    EXPECT_EQ(ScreenPause(harness.console, harness.files, state), PauseOutcome::GoOn);
+    EXPECT_EQ(ScreenPause(harness.console, state), PauseOutcome::GoOn);
     EXPECT_EQ(state.screenNumber, 8);
 }
 
-TEST_F(ScreenPauseTest, EscAbandonsTheFileAndClosesIt) {
+// The pause only answers: the file is closed by whoever opened it.
+TEST_F(ScreenPauseTest, EscAbandonsTheFileAndLeavesItToItsOpener) {
     harness.keys.press(textOf(kEscape));
-    EXPECT_EQ(ScreenPause(harness.console, harness.files, state), PauseOutcome::Abandon);
+    EXPECT_EQ(ScreenPause(harness.console, state), PauseOutcome::Abandon);
     EXPECT_EQ(state.screenNumber, 7);
     EXPECT_EQ(state.columnCount, 5U);
-    EXPECT_FALSE(harness.files.isOpen(1));
+    EXPECT_TRUE(harness.files.isOpen(1));
 }
 
-TEST_F(ScreenPauseTest, EscAfterTheFileWasClosedClosesNothingTwice) {
+TEST_F(ScreenPauseTest, EscAbandonsWhenNoFileIsOpen) {
     harness.files.closeFile(1);
     harness.keys.press(textOf(kEscape));
-    EXPECT_EQ(ScreenPause(harness.console, harness.files, state), PauseOutcome::Abandon);
+    EXPECT_EQ(ScreenPause(harness.console, state), PauseOutcome::Abandon);
 }
 
 TEST_F(ScreenPauseTest, AKeyTypedAheadIsTakenAtOnce) {
     harness.keys.type("q");
-    ScreenPause(harness.console, harness.files, state);
+    ScreenPause(harness.console, state);
     EXPECT_EQ(harness.keys.keysLeft(), 0U);
     EXPECT_EQ(harness.keys.waitCount(), 1);
 }
 
 TEST_F(ScreenPauseTest, ClearsNothing) {
-    harness.console.moveCursor(3, 5);
+    harness.console.moveCursor(3, 5, testing::kTestSite);
     harness.console.printText("kept");
     harness.console.page().setPixel(100, 100);
     harness.keys.type(" ");
-    ScreenPause(harness.console, harness.files, state);
+    ScreenPause(harness.console, state);
     EXPECT_EQ(harness.row(3), rowWith("kept", 5));
     EXPECT_TRUE(harness.screen().page.pixel(100, 100));
 }
