@@ -5,6 +5,7 @@
 
 #include "model/cp437_unicode.h"
 #include "model/scan_codes.h"
+#include "model/utf8_encoding.h"
 
 namespace vyne::host {
 
@@ -132,18 +133,7 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
 
 std::vector<std::optional<Key>> keysOfText(std::string_view utf8) {
     std::vector<std::optional<Key>> keys;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        char32_t character = length == 1   ? lead
-                             : length == 2 ? lead & 0x1fU
-                             : length == 3 ? lead & 0x0fU
-                                           : lead & 0x07U;
-        for (int i = 1; i < length && at + i < utf8.size(); ++i) {
-            character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3fU);
-        }
-        at += static_cast<std::size_t>(length);
+    for (const char32_t character : decodeUtf8(utf8)) {
         const std::optional<std::uint8_t> code = cp437For(character);
         keys.push_back(code ? std::optional<Key>(Key::character(*code)) : std::nullopt);
     }

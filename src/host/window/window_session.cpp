@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "host/window/window_display.h"
 #include "host/window/window_keyboard.h"
 
@@ -93,6 +95,16 @@ private:
 };
 
 }  // namespace
+
+bool WindowSession::desktopAvailable() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options) {
     return std::make_unique<LiveWindowSession>(options);

@@ -41,6 +41,9 @@ public:
     // pressed or the window is closed.
     virtual void holdEnded() = 0;
 
+    // Whether a desktop is there to open a window on: WAYLAND_DISPLAY or
+    // DISPLAY is set.
+    static bool desktopAvailable();
     // Throws WindowUnavailable when SDL cannot open a window.
     static std::unique_ptr<WindowSession> open(const WindowOptions& options = {});
 };
