@@ -33,10 +33,11 @@ inline std::vector<char32_t> decodeUtf8(std::string_view utf8) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2
-                                         : lead >= 0xe0 && lead < 0xf0   ? 3
-                                         : lead >= 0xf0 && lead < 0xf5   ? 4
-                                                                         : 0;
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xc2 && lead < 0xe0 ? 2
+                           : lead >= 0xe0 && lead < 0xf0 ? 3
+                           : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                         : 0;
         char32_t c = length == 1 ? lead : lead & (0x7fU >> length);
         bool whole = length > 0 && at + static_cast<std::size_t>(length) <= utf8.size();
         for (int i = 1; whole && i < length; ++i) {

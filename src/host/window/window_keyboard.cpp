@@ -13,9 +13,11 @@ namespace vyne::host {
 
 WindowKeyboard::WindowKeyboard(WindowDisplay& display) : display_(display) { SDL_StartTextInput(); }
 
+// Events are taken in their order up to the first that gives a key, so
+// that a close that follows typed keys comes after them.
 Key WindowKeyboard::poll() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (keys_.empty() && SDL_PollEvent(&event) != 0) {
         handle(event);
     }
     display_.tick(WindowDisplay::Clock::now());

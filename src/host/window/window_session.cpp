@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "host/window/window_display.h"
 #include "host/window/window_keyboard.h"
@@ -10,6 +11,9 @@
 namespace vyne::host {
 
 namespace {
+
+constexpr char kSoundDevices[] = "/dev/snd";
+constexpr char kSoundServers[] = "pulseaudio";
 
 void setHint(const char* name, const std::string& value) {
     if (!value.empty()) {
@@ -28,6 +32,12 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         setHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
         setHint(SDL_HINT_AUDIODRIVER, options.audioDriver);
+        if (options.audioDriver.empty() && std::getenv("SDL_AUDIODRIVER") == nullptr &&
+            !std::filesystem::exists(kSoundDevices)) {
+            // Without sound cards ALSA would only print its complaints on
+            // standard error; a sound server can still play elsewhere.
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, kSoundServers);
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
         }
