@@ -46,17 +46,31 @@ TEST_F(WindowKeyboardTest, AltWithALetterIsItsCodeAndNotAlsoTheLetter) {
 }
 
 TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
-    const WindowBeep& beep = window.display().beeper();
-    ASSERT_TRUE(beep.audible());
-    EXPECT_EQ(beep.queuedBytes(), 0U);
+    WindowBeep& beep = window.display().beeper();
+    EXPECT_FALSE(beep.sounding());
 
     pushText("\xe2\x82\xac");  // the euro sign
     EXPECT_TRUE(keyboard.poll().none());
 
     // The beep is queued and the poll did not wait for it to sound: at most
     // the whole tone, two eighths of a second of 16-bit samples, waits.
+    ASSERT_TRUE(beep.sounding());
     EXPECT_GT(beep.queuedBytes(), 0U);
     EXPECT_LE(beep.queuedBytes(), 2U * 48000 / 4);
+
+    // Waiting for a key, the keyboard wakes at the beep's end and the audio
+    // device is let go of once it is played.
+    const auto deadline = beep.deadline();
+    ASSERT_TRUE(deadline.has_value());
+    EXPECT_GE(*deadline - WindowBeep::Clock::now(), std::chrono::milliseconds(250));
+    pushText("k");
+    EXPECT_EQ(keyboard.wait(), Key::character('k'));
+    EXPECT_TRUE(beep.sounding()) << "a key that comes first does not cut the beep short";
+    for (int tries = 0; tries < 100 && beep.sounding(); ++tries) {
+        beep.settle(WindowBeep::Clock::now() + std::chrono::seconds(1));
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(beep.sounding());
 }
 
 TEST_F(WindowKeyboardTest, CtrlBreakRaisesTheBreakFlagAndWakesTheWait) {

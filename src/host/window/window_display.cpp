@@ -51,9 +51,10 @@ void WindowDisplay::present(const ScreenModel& screen) {
     draw(now);
 }
 
-void WindowDisplay::beep() { beep_.sound(); }
+void WindowDisplay::beep() { beep_.sound(Clock::now()); }
 
 void WindowDisplay::tick(Clock::time_point now) {
+    beep_.settle(now);
     if (screen_) {
         draw(now);
     }
@@ -65,6 +66,15 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const
     }
     const auto phases = (Clock::now() - blinkSince_) / kBlinkPhase;
     return blinkSince_ + (phases + 1) * kBlinkPhase;
+}
+
+std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const {
+    const std::optional<Clock::time_point> blink = nextBlink();
+    const std::optional<Clock::time_point> beepEnd = beep_.deadline();
+    if (blink && beepEnd) {
+        return std::min(*blink, *beepEnd);
+    }
+    return blink ? blink : beepEnd;
 }
 
 void WindowDisplay::redrawAll() {

@@ -34,17 +34,20 @@ public:
     void present(const ScreenModel& screen) override;
     void beep() override;
 
-    // Time has passed: the cursor is drawn anew where its blink changed.
+    // Time has passed: the cursor is drawn anew where its blink changed, a
+    // beep that has been played lets go of the audio device.
     void tick(Clock::time_point now);
     // When the cursor blinks next; none while it is hidden.
     std::optional<Clock::time_point> nextBlink() const;
+    // When tick has something to do next: the blink, or the end of a beep.
+    std::optional<Clock::time_point> nextTick() const;
     // The window was uncovered or changed its size: all of it is drawn again.
     void redrawAll();
     void toggleFullScreen();
     // The window's title says that the program has ended.
     void showEnded();
 
-    const WindowBeep& beeper() const { return beep_; }
+    WindowBeep& beeper() { return beep_; }
     SDL_Window* window() const { return window_; }
     // Where the screen is in the window now, in pixels.
     ScreenPlacement placement() const { return placement_; }
