@@ -46,7 +46,12 @@ void drawPage(const GraphicsPage& page, ScreenFrame& frame) {
     }
 }
 
+}  // namespace
+
 void drawCursor(const ScreenModel& screen, ScreenFrame& frame) {
+    if (!screen.cursorVisible) {
+        return;
+    }
     const ScreenColour colour =
         screen.mode == ScreenMode::Text ? ScreenColour::LightGrey : ScreenColour::White;
     const int left = (screen.cursorColumn - 1) * ScreenModel::kCellSize;
@@ -56,15 +61,13 @@ void drawCursor(const ScreenModel& screen, ScreenFrame& frame) {
     }
 }
 
-}  // namespace
-
 void drawScreen(const ScreenModel& screen, bool cursorLit, ScreenFrame& frame) {
     if (screen.mode == ScreenMode::Text) {
         drawText(screen, frame);
     } else {
         drawPage(screen.page, frame);
     }
-    if (cursorLit && screen.cursorVisible) {
+    if (cursorLit) {
         drawCursor(screen, frame);
     }
 }

@@ -38,6 +38,8 @@ struct RowSpan {
 // graphics mode the page white on black. With cursorLit, the cursor's
 // underline (the two lowest pixel rows of its cell) in the foreground colour.
 void drawScreen(const ScreenModel& screen, bool cursorLit, ScreenFrame& frame);
+// Only the cursor's underline, where the screen shows the cursor.
+void drawCursor(const ScreenModel& screen, ScreenFrame& frame);
 
 // The rows from the first to the last that differ; none when the frames are
 // the same.

@@ -25,6 +25,7 @@ std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {
 
 WindowDisplay::WindowDisplay(SDL_Window* window)
     : window_(window),
+      base_(std::make_unique<ScreenFrame>()),
       shown_(std::make_unique<ScreenFrame>()),
       next_(std::make_unique<ScreenFrame>()) {
     SDL_SetWindowTitle(window_, kTitle);
@@ -48,6 +49,7 @@ void WindowDisplay::present(const ScreenModel& screen) {
         cursorColumn_ = screen.cursorColumn;
     }
     screen_ = screen;
+    drawScreen(screen, false, *base_);
     draw(now);
 }
 
@@ -99,7 +101,12 @@ void WindowDisplay::draw(Clock::time_point now) {
     if (surface == nullptr) {
         return;
     }
-    drawScreen(*screen_, cursorLit(now), *next_);
+    // A blink changes only the cursor: the rest comes from the screen as
+    // drawn at the last present.
+    *next_ = *base_;
+    if (cursorLit(now)) {
+        drawCursor(*screen_, *next_);
+    }
     if (allStale_) {
         SDL_FillRect(surface, nullptr, coloursFor(surface->format)[0]);
         drawRows(surface, {0, ScreenFrame::kHeight});

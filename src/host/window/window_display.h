@@ -62,7 +62,9 @@ private:
     SDL_Window* window_;
     WindowBeep beep_;
     std::optional<ScreenModel> screen_;
-    // What the window shows, and the frame being made.
+    // The screen without the cursor, what the window shows, and the frame
+    // being made.
+    std::unique_ptr<ScreenFrame> base_;
     std::unique_ptr<ScreenFrame> shown_;
     std::unique_ptr<ScreenFrame> next_;
     bool allStale_ = true;

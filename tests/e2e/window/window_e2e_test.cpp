@@ -163,3 +163,33 @@ TEST_F(WindowEndToEnd, ShowsChartDatPixelForPixelAndEndsNormally) {
 
 }  // namespace
 }  // namespace vyne
+
+namespace vyne {
+namespace {
+
+class WindowSignal : public WindowEndToEnd, public ::testing::WithParamInterface<int> {};
+
+// With its file open at the format prompt, the viewer ends at once by the
+// signal, writing nothing.
+TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignal) {
+    const std::filesystem::path samples = VYNE_SAMPLES_DIR;
+    SpawnedProgram vyne({VYNE_BINARY, "--window", (samples / "CHART.DAT").string()}, onDisplay(),
+                        directory.path(), directory.path() / "vyne.out");
+    const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(waitForShot(*window, [](const WindowPixels& shot) {
+        return std::any_of(shot.rgb.begin(), shot.rgb.end(),
+                           [](std::uint32_t pixel) { return pixel != kBlack; });
+    }));
+    ::kill(vyne.pid(), GetParam());
+    const std::optional<int> status = vyne.waitForExit(kPatience);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
+    EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace vyne
