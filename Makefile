@@ -6,24 +6,47 @@ CMAKE_ARGS ?=
 # The second build of the tests, under AddressSanitizer and UBSan.
 SANITIZE_BUILD ?= build-sanitize
 PREFIX     ?= /usr/local
+DESTDIR    ?=
+# Where `make deb` builds the package, and where `make deb-check` keeps its
+# Debian 12 root between runs.
+DEB_BUILD  ?= build-deb
+DEB_CHECK_CACHE ?= .cache/deb-check
 
-.PHONY: all bootstrap configure build run test test-unsanitized test-sanitized install samples fuzz bench lint clean
+# Make's own "Entering directory" lines say nothing here.
+MAKEFLAGS  += --no-print-directory
+VERSION    := $(shell sed -n 's/^project.vyne VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DEB_FILE   := vyne_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
+
+.PHONY: all bootstrap configure build programs configure-programs run test test-unsanitized \
+	test-sanitized install uninstall deb deb-check samples fuzz bench lint clean
 
 all: build
 
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap test bench
 
 # The benchmarks are built with everything else, so that they keep building;
 # `make bench` runs them.
 configure: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVYNE_BUILD_BENCH=ON $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVYNE_BUILD_TESTS=ON -DVYNE_BUILD_BENCH=ON $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@cd samples && ../$(BUILD)/src/viewer/vyne
+# The three programs alone, with the build packages alone: a new build
+# directory is set up without the tests and benchmarks, one that `make build`
+# set up keeps them (they are not built here).
+configure-programs:
+	@scripts/bootstrap
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) >/dev/null; \
+	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVYNE_BUILD_TESTS=OFF $(CMAKE_ARGS) >/dev/null; fi
+
+programs: configure-programs
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
+
+run: programs
+	@echo "run: $(BUILD)/src/viewer/vyne in samples/ (Return, then Esc, quits)"
+	@cd samples && $(abspath $(BUILD))/src/viewer/vyne
 
 # Every test twice: as built, then under the sanitizers; ctest's summary of
 # the sanitized run closes the output.
@@ -50,7 +73,7 @@ fuzz:
 # clang-format's verdict on every source file and clang-tidy's on the
 # program's own sources; fails on any finding.
 lint: configure
-	@scripts/bootstrap scripts/lint-packages.txt
+	@scripts/bootstrap lint
 	@clang-format-14 --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	@run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet "$$PWD/src/" >$(BUILD)/clang-tidy.log 2>&1; \
 		if grep -qE '(warning|error): ' $(BUILD)/clang-tidy.log; then \
@@ -61,8 +84,31 @@ lint: configure
 bench:
 	@bench/run
 
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+# The stripped programs, man pages, completion, desktop entry and icon under
+# $(DESTDIR)$(PREFIX); every file put there is listed, DESTDIR and all, in
+# $(INSTALL_MANIFEST), and `make uninstall` removes exactly those.
+INSTALL_MANIFEST ?= $(BUILD)/vyne-install-manifest.txt
+install: programs
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALL_MANIFEST)
+	@echo "install: the list of what was installed is $(INSTALL_MANIFEST), for make uninstall"
+
+uninstall:
+	@scripts/uninstall $(INSTALL_MANIFEST)
+
+# The Debian package vyne_VERSION_ARCH.deb in this directory, built by
+# dpkg-buildpackage from a copy of the sources in $(DEB_BUILD), and lintian's
+# verdict on it; again only when a source file changed.
+deb: $(DEB_FILE)
+
+$(DEB_FILE): $(filter-out scripts/deb-check%,$(wildcard $(shell git ls-files 2>/dev/null)))
+	@scripts/bootstrap test deb
+	@scripts/build-deb $(DEB_BUILD) .
+
+# The package installed on a clean Debian 12 root (debootstrap, kept in
+# $(DEB_CHECK_CACHE)) and its programs run there.
+deb-check: $(DEB_FILE)
+	@scripts/deb-check $(DEB_FILE) $(DEB_CHECK_CACHE)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-bench $(DEB_BUILD)

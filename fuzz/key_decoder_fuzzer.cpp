@@ -14,13 +14,15 @@ namespace {
 
 void check(const std::vector<vyne::host::DecodedInput>& inputs) {
     for (const auto& input : inputs) {
-        if (input.kind == vyne::host::InputKind::Key) {
-            const bool single = input.text.size() == 1;
-            const bool extended = input.text.size() == 2 && input.text[0] == '\0';
-            if (!single && !extended) {
-                std::abort();
-            }
-        } else if (input.kind == vyne::host::InputKind::Refused && !input.text.empty()) {
+        // A key is always a character or an extended key, never none, and
+        // only an answer carries bytes.
+        if (input.kind == vyne::host::InputKind::Key && input.key.none()) {
+            std::abort();
+        }
+        if (input.kind != vyne::host::InputKind::Key && !input.key.none()) {
+            std::abort();
+        }
+        if (input.kind != vyne::host::InputKind::Answer && !input.answer.empty()) {
             std::abort();
         }
     }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (data[i] == 0xFF) {
             keys.pressBreak();
         } else {
-            keys.press(vyne::Key(1, static_cast<char>(data[i])));
+            keys.press(vyne::Key::character(data[i]));
         }
     }
     keys.onWait([&console] {

@@ -4,6 +4,7 @@
 #include "tools/command_line.h"
 #include "tools/encode_command.h"
 #include "tools/tool_main.h"
+#include "version_text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
             if (option.name == kHelpOption) {
                 std::fputs(kHelp, stdout);
             } else {
-                std::printf("%s %s\n", kProgram, VYNE_VERSION);
+                std::fputs(vyne::versionText(kProgram).c_str(), stdout);
             }
             return ExitStatus::Success;
         }

@@ -4,6 +4,7 @@
 
 #include "tools/render_command.h"
 #include "tools/tool_main.h"
+#include "version_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
                 std::fputs(kHelp, stdout);
                 return ExitStatus::Success;
             case RenderAction::ShowVersion:
-                std::printf("%s %s\n", kProgram, VYNE_VERSION);
+                std::fputs(vyne::versionText(kProgram).c_str(), stdout);
                 return ExitStatus::Success;
             case RenderAction::Render:
                 break;

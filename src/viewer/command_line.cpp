@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-#include "viewer/title_banner.h"
+#include "version_text.h"
 
 namespace vyne {
 
@@ -130,8 +130,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                 return PrintAndExit{std::string{kUsage} + std::string{kHelp},
                                     OutputStream::StandardOutput, kExitNormal};
             case kVersionCode:
-                return PrintAndExit{kVyneBanner.programName + ' ' + kVyneBanner.versionText + '\n',
-                                    OutputStream::StandardOutput, kExitNormal};
+                return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput,
+                                    kExitNormal};
             case kWindowCode:
                 run.window = true;
                 break;

@@ -117,11 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLinePrints,
     ::testing::Values(
         PrintCase{{"--help"}, OutputStream::StandardOutput, 0, kUsageLine},
-        PrintCase{{"--version"}, OutputStream::StandardOutput, 0, "Vyne 1.24\n"},
+        PrintCase{
+            {"--version"},
+            OutputStream::StandardOutput,
+            0,
+            "vyne 1.24\nCopyright (C) 2026 the Vyne authors; MIT License, without warranty.\n"},
         PrintCase{{"--drive", "A=/a", "--help"}, OutputStream::StandardOutput, 0, kUsageLine},
         PrintCase{{"--help", "--no-such"}, OutputStream::StandardOutput, 0, kUsageLine},
         PrintCase{{"--he"}, OutputStream::StandardOutput, 0, kUsageLine},
-        PrintCase{{"FILE", "--vers"}, OutputStream::StandardOutput, 0, "Vyne 1.24\n"},
+        PrintCase{{"FILE", "--vers"}, OutputStream::StandardOutput, 0, "vyne 1.24\n"},
         // Anything else is a usage error.
         usageError({"--no-such"}), usageError({"-h"}), usageError({"--HELP"}),
         usageError({"--version=2"}), usageError({"FAX1.DAT", "FAX2.DAT"}), usageError({""}),
