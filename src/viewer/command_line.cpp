@@ -130,8 +130,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                 return PrintAndExit{std::string{kUsage} + std::string{kHelp},
                                     OutputStream::StandardOutput, kExitNormal};
             case kVersionCode:
-                return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput,
-                                    kExitNormal};
+                return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
             case kWindowCode:
                 run.window = true;
                 break;

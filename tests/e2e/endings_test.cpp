@@ -244,9 +244,9 @@ TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
     }
     environment.push_back(nullptr);
     pid_t child = 0;
-    ASSERT_EQ(
-        ::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(), environment.data()),
-        0);
+    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(),
+                            environment.data()),
+              0);
     posix_spawn_file_actions_destroy(&files);
     ::close(errors[1]);
 

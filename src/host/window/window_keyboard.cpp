@@ -55,7 +55,7 @@ Key WindowKeyboard::takeKey() {
     if (keys_.empty()) {
         return {};
     }
-    Key key = std::move(keys_.front());
+    const Key key = keys_.front();
     keys_.pop_front();
     return key;
 }
