@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -34,10 +35,17 @@ public:
     SpawnedProgram(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& extraEnvironment,
                    const std::filesystem::path& directory, const std::filesystem::path& output) {
+        // The desktop is only the one given; a variable given replaces the
+        // test's own.
+        std::vector<std::string> replaced{"DISPLAY=", "WAYLAND_DISPLAY="};
+        for (const std::string& variable : extraEnvironment) {
+            replaced.push_back(variable.substr(0, variable.find('=') + 1));
+        }
         std::vector<std::string> variables;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string text = *variable;
-            if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) {
+            if (std::none_of(replaced.begin(), replaced.end(),
+                             [&](const std::string& name) { return text.starts_with(name); })) {
                 variables.push_back(text);
             }
         }

@@ -28,6 +28,8 @@ public:
         // SIGINT, SIGTERM and SIGHUP keep their own effects instead of
         // becoming a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A viewer left open lets the screen saver start as it would.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // The window's own pixels, sent as rectangles, not a texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         setHint(SDL_HINT_VIDEODRIVER, options.videoDriver);

@@ -85,6 +85,11 @@ int picturePixelsDifferent(const WindowPixels& shot, const Bitmap& page) {
 class WindowEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> onDisplay() const { return {"DISPLAY=" + xvfb.display()}; }
+    // The viewer on the display, its leak check told of SDL's libdbus.
+    std::vector<std::string> viewerEnvironment() const {
+        return {"DISPLAY=" + xvfb.display(),
+                "LSAN_OPTIONS=print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS};
+    }
 
     void xdotool(const std::vector<std::string>& arguments) {
         std::vector<std::string> words{"xdotool"};
@@ -129,7 +134,7 @@ TEST_F(WindowEndToEnd, ShowsChartDatPixelForPixelAndEndsNormally) {
     ASSERT_EQ(page.width, kPageWidth);
     ASSERT_EQ(page.height, kPictureHeight);
 
-    SpawnedProgram vyne({VYNE_BINARY}, onDisplay(), directory.path(),
+    SpawnedProgram vyne({VYNE_BINARY}, viewerEnvironment(), directory.path(),
                         directory.path() / "vyne.out");
     const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
     ASSERT_TRUE(window.has_value());
@@ -173,8 +178,8 @@ class WindowSignal : public WindowEndToEnd, public ::testing::WithParamInterface
 // signal, writing nothing.
 TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignal) {
     const std::filesystem::path samples = VYNE_SAMPLES_DIR;
-    SpawnedProgram vyne({VYNE_BINARY, "--window", (samples / "CHART.DAT").string()}, onDisplay(),
-                        directory.path(), directory.path() / "vyne.out");
+    SpawnedProgram vyne({VYNE_BINARY, "--window", (samples / "CHART.DAT").string()},
+                        viewerEnvironment(), directory.path(), directory.path() / "vyne.out");
     const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(waitForShot(*window, [](const WindowPixels& shot) {
