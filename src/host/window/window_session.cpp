@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "host/window/window_display.h"
 #include "host/window/window_keyboard.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char kSoundDevices[] = "/dev/snd";
 constexpr char kSoundServers[] = "pulseaudio";
+constexpr std::string_view kX11Driver = "x11";
 
 void setHint(const char* name, const std::string& value) {
     if (!value.empty()) {
@@ -30,8 +32,6 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // A viewer left open lets the screen saver start as it would.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // The window's own pixels, sent as rectangles, not a texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         setHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
         setHint(SDL_HINT_AUDIODRIVER, options.audioDriver);
         if (options.audioDriver.empty() && std::getenv("SDL_AUDIODRIVER") == nullptr &&
@@ -42,6 +42,12 @@ public:
         }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
+        }
+        // On X11 the window's own pixels are sent as rectangles through
+        // shared memory, not uploaded whole as a texture; other drivers
+        // (Wayland) have no pixels of their own and keep SDL's texture.
+        if (std::string_view{SDL_GetCurrentVideoDriver()} == kX11Driver) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
     ~SdlVideo() { SDL_Quit(); }
