@@ -13,7 +13,6 @@ namespace {
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kLightGrey = 0xAA;
 constexpr std::uint8_t kFull = 0xFF;
-constexpr char kTitle[] = "Vyne";
 constexpr char kEndedTitle[] = "Vyne - ended; press a key to close";
 
 std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {

@@ -25,6 +25,7 @@ public:
     // The old screen's cursor is lit for eight of its sixty frames a second
     // and dark for the next eight.
     static constexpr std::chrono::milliseconds kBlinkPhase{133};
+    static constexpr char kTitle[] = "Vyne";
 
     explicit WindowDisplay(SDL_Window* window);
     ~WindowDisplay() override;

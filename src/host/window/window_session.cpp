@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -15,7 +17,7 @@ namespace {
 
 constexpr char kSoundDevices[] = "/dev/snd";
 constexpr char kSoundServers[] = "pulseaudio";
-constexpr std::string_view kX11Driver = "x11";
+constexpr std::array<std::string_view, 3> kOwnPixelDrivers{"x11", "offscreen", "dummy"};
 
 void setHint(const char* name, const std::string& value) {
     if (!value.empty()) {
@@ -43,10 +45,12 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
         }
-        // On X11 the window's own pixels are sent as rectangles through
-        // shared memory, not uploaded whole as a texture; other drivers
-        // (Wayland) have no pixels of their own and keep SDL's texture.
-        if (std::string_view{SDL_GetCurrentVideoDriver()} == kX11Driver) {
+        // Where the driver has window pixels of its own (X11 sends them as
+        // rectangles through shared memory) they are used, not a texture
+        // uploaded whole; the others (Wayland) keep SDL's texture.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (std::find(kOwnPixelDrivers.begin(), kOwnPixelDrivers.end(), driver) !=
+            kOwnPixelDrivers.end()) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
@@ -68,8 +72,8 @@ PixelSize startingSize(const WindowOptions& options) {
 
 SDL_Window* createWindow(PixelSize size) {
     SDL_Window* window =
-        SDL_CreateWindow("Vyne", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(WindowDisplay::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
     }
@@ -97,8 +101,9 @@ public:
     void holdEnded() override {
         display_->showEnded();
         try {
+            // A break alone does not close it; a key does.
             while (keyboard_->wait().none()) {
-                // A break alone does not close it; a key does.
+                keyboard_->takeBreak();
             }
         } catch (const WindowClosed&) {
             // Closed by the user: as good as a key.
