@@ -1,50 +1,114 @@
 #include "tools/command_line.h"
 
+#include <getopt.h>
+
+#include <cstring>
+
 #include "tools/tool_failure.h"
 
 namespace vyne::tools {
 
 namespace {
 
-constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kLongMark = "--";
 constexpr char kValueMark = '=';
+// A leading ':' makes getopt_long tell a missing value apart and print
+// nothing itself.
+constexpr const char* kNoShortOptions = ":";
+// Long options are told by their index, above every character code that a
+// short option could have.
+constexpr int kFirstOptionCode = 256;
+
+// The option as written, without a value after "=".
+std::string writtenName(const char* word) {
+    const std::string text = word;
+    return text.substr(0, text.find(kValueMark));
+}
+
+// The full names that begin with what was written.
+std::vector<std::string> namesBeginningWith(const std::string& written,
+                                            const std::vector<std::string>& names) {
+    std::vector<std::string> matches;
+    for (const std::string& name : names) {
+        if (name.compare(0, written.size(), written) == 0) {
+            matches.push_back(name);
+        }
+    }
+    return matches;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
 
 }  // namespace
 
 CommandLine CommandLine::split(int argc, const char* const* argv,
                                const std::set<std::string>& flags,
                                const std::set<std::string>& optionsWithValue) {
-    CommandLine line;
-    bool optionsEnded = false;
-    for (int at = 1; at < argc; ++at) {
-        const std::string word = argv[at];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            line.operands.push_back(word);
-            continue;
+    std::vector<std::string> names;
+    std::vector<option> table;
+    for (const auto* group : {&flags, &optionsWithValue}) {
+        for (const std::string& name : *group) {
+            names.push_back(name);
         }
-        if (word == kEndOfOptions) {
-            optionsEnded = true;
-            continue;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool takesValue = optionsWithValue.contains(names[i]);
+        table.push_back({names[i].c_str() + kLongMark.size(),
+                         takesValue ? required_argument : no_argument, nullptr,
+                         kFirstOptionCode + static_cast<int>(i)});
+    }
+    table.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long reorders the words it is given: it works on a copy.
+    std::vector<char*> words;
+    words.reserve(static_cast<std::size_t>(argc) + 1);
+    for (int at = 0; at < argc; ++at) {
+        words.push_back(const_cast<char*>(argv[at]));
+    }
+    words.push_back(nullptr);
+
+    CommandLine line;
+    ::opterr = 0;
+    ::optind = 0;  // starts a fresh scan
+    for (;;) {
+        const int code = ::getopt_long(argc, words.data(), kNoShortOptions, table.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        const char* const word = words[static_cast<std::size_t>(::optind - 1)];
+        if (code == ':') {
+            throw UsageError(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
+                             " needs a value");
+        }
+        if (code == '?') {
+            if (::optopt >= kFirstOptionCode) {
+                throw UsageError(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
+                                 " takes no value");
+            }
+            const std::string written = ::optopt != 0 && std::strncmp(word, "--", 2) != 0
+                                            ? std::string("-") + static_cast<char>(::optopt)
+                                            : writtenName(word);
+            const std::vector<std::string> matches = namesBeginningWith(written, names);
+            if (matches.size() > 1) {
+                throw UsageError("ambiguous option " + written + " (" + joined(matches) + ")");
+            }
+            throw UsageError("unknown option " + written);
         }
         Option option;
-        const std::size_t mark = word.find(kValueMark);
-        option.name = word.substr(0, mark);
-        if (mark != std::string::npos) {
-            option.value = word.substr(mark + 1);
-        }
-        const bool takesValue = optionsWithValue.contains(option.name);
-        if (!takesValue && !flags.contains(option.name)) {
-            throw UsageError("unknown option " + option.name);
-        }
-        if (takesValue && !option.value) {
-            if (at + 1 == argc) {
-                throw UsageError(option.name + " needs a value");
-            }
-            option.value = argv[++at];
-        } else if (!takesValue && option.value) {
-            throw UsageError(option.name + " takes no value");
+        option.name = names[static_cast<std::size_t>(code - kFirstOptionCode)];
+        if (::optarg != nullptr) {
+            option.value = ::optarg;
         }
         line.options.push_back(std::move(option));
+    }
+    for (int at = ::optind; at < argc; ++at) {
+        line.operands.emplace_back(words[static_cast<std::size_t>(at)]);
     }
     return line;
 }

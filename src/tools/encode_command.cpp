@@ -8,8 +8,9 @@
 
 namespace vyne::tools {
 
-void encodePicture(const std::string& input, const std::string& output, const Warn& warn) {
-    PictureFile picture(input);
+void encodePicture(const std::string& input, std::uint32_t page, const std::string& output,
+                   const Warn& warn) {
+    PictureFile picture(input, page);
     PictureReader& reader = picture.reader();
     const std::uint32_t columns = std::min<std::uint32_t>(reader.width(), fax::kPageWidth);
     if (reader.width() > columns) {

@@ -3,6 +3,7 @@
 
 #include "tools/command_line.h"
 #include "tools/encode_command.h"
+#include "tools/interrupt_cleanup.h"
 #include "tools/tool_main.h"
 #include "version_text.h"
 
@@ -11,19 +12,24 @@ namespace {
 constexpr const char* kProgram = "vyne-encode";
 const std::string kHelpOption = "--help";
 const std::string kVersionOption = "--version";
+const std::string kPageOption = "--page";
 constexpr std::size_t kOperandCount = 2;
 
 constexpr const char* kHelp =
     "Usage: vyne-encode INPUT OUTPUT\n"
-    "Writes the PBM (P1 or P4) or PNG picture INPUT as the fax data file OUTPUT,\n"
-    "which the viewer draws as that picture in format 1: black is drawn, white\n"
-    "is not. - as INPUT reads standard input, as OUTPUT writes standard output.\n"
+    "       vyne-encode --page N INPUT OUTPUT\n"
+    "Writes the PBM (P1 or P4), PNG or TIFF picture INPUT as the fax data file\n"
+    "OUTPUT, which the viewer draws as that picture in format 1: black is drawn,\n"
+    "white is not. - as INPUT reads standard input, as OUTPUT writes standard\n"
+    "output.\n"
     "\n"
+    "  --page N    the page of a TIFF to encode, from 1 (default 1)\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
-    "A picture wider than the page (640 pixels) is cut at its edge, with a\n"
-    "warning; a taller one goes on over further screens of 192 rows.\n"
+    "A TIFF may have any compression and colours that libtiff reads. A picture\n"
+    "wider than the page (640 pixels) is cut at its edge, with a warning; a\n"
+    "taller one goes on over further screens of 192 rows.\n"
     "\n"
     "Drawn back, the picture comes out exactly, padded with white to whole\n"
     "screens, except in column 0 of every band of six rows after the first:\n"
@@ -33,14 +39,35 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 done, 1 failure, 2 usage error.\n";
 
+std::uint32_t pageOf(const std::string& text) {
+    unsigned long page = 0;
+    std::size_t used = 0;
+    try {
+        page = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.front() == '-' || page == 0 || page > UINT32_MAX) {
+        throw vyne::tools::UsageError(kPageOption + ": '" + text + "' is not a page number");
+    }
+    return static_cast<std::uint32_t>(page);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace vyne::tools;
+    interrupt_cleanup::install();
     return runTool(kProgram, [&] {
-        const CommandLine line = CommandLine::split(argc, argv, {kHelpOption, kVersionOption}, {});
+        const CommandLine line =
+            CommandLine::split(argc, argv, {kHelpOption, kVersionOption}, {kPageOption});
+        std::uint32_t page = 1;
         // The first of --help and --version decides.
         for (const CommandLine::Option& option : line.options) {
+            if (option.name == kPageOption) {
+                page = pageOf(*option.value);
+                continue;
+            }
             if (option.name == kHelpOption) {
                 std::fputs(kHelp, stdout);
             } else {
@@ -51,7 +78,7 @@ int main(int argc, char** argv) {
         if (line.operands.size() != kOperandCount) {
             throw UsageError("expected INPUT and OUTPUT");
         }
-        encodePicture(line.operands[0], line.operands[1], [](const std::string& warning) {
+        encodePicture(line.operands[0], page, line.operands[1], [](const std::string& warning) {
             std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
         });
         return ExitStatus::Success;

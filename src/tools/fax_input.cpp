@@ -30,13 +30,17 @@ std::string reasonOf(host::HostFile::OpenResult result, int error) {
 
 }  // namespace
 
-std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
+std::unique_ptr<host::HostFile> openFaxFile(const std::string& path) {
     auto result = host::HostFile::OpenResult::NotFound;
     std::unique_ptr<host::HostFile> file = host::HostFile::open(AT_FDCWD, path, result);
     if (file == nullptr) {
         throw ToolFailure(path, reasonOf(result, errno));
     }
-    return faxInputOver(std::move(file), path);
+    return file;
+}
+
+std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
+    return faxInputOver(openFaxFile(path), path);
 }
 
 std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "host/host_file.h"
 #include "services/byte_source.h"
 #include "services/record_reader.h"
 
@@ -12,6 +13,8 @@ namespace vyne::tools {
 // record rules. Throws ToolFailure when it cannot be opened; a read that
 // fails later throws ToolFailure from inside the reader.
 std::unique_ptr<RecordReader> openFaxInput(const std::string& path);
+// The file itself, opened as openFaxInput opens it.
+std::unique_ptr<host::HostFile> openFaxFile(const std::string& path);
 
 // The reader over any source, a failed read throwing ToolFailure for name.
 std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <vector>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "tools/tool_failure.h"
 
@@ -12,15 +13,51 @@ namespace vyne::tools {
 
 namespace {
 
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kModeBits = 07777;
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+constexpr std::size_t kCopyBytes = 1 << 16;
 
 // The mode that an ordinary new file would get under the current umask;
-// mkstemp alone would make it private to the owner.
+// the temporary file alone would be private to the owner.
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return kNewFileMode & ~mask;
+}
+
+// Where the output goes: the name, or the file that a chain of symbolic
+// links there leads to (the last link may lead nowhere yet); with the mode
+// of the regular file it replaces, or that of a new file.
+struct Target {
+    std::string path;
+    mode_t mode;
+};
+
+Target targetOf(const std::string& name) {
+    std::string path = name;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            break;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return {path, S_ISREG(status.st_mode) ? status.st_mode & kModeBits : newFileMode()};
+        }
+        std::array<char, 4096> text{};
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (length <= 0) {
+            break;
+        }
+        std::string next(text.data(), static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos) {
+            next.insert(0, path, 0, slash + 1);
+        }
+        path = next;
+    }
+    return {path, newFileMode()};
 }
 
 }  // namespace
@@ -32,22 +69,19 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
         return;
     }
     displayName_ = name_;
-    std::vector<char> pattern(name_.begin(), name_.end());
-    pattern.insert(pattern.end(), kTemporarySuffix.begin(), kTemporarySuffix.end());
-    pattern.push_back('\0');
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) {
+    const Target target = targetOf(name_);
+    target_ = target.path;
+    temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
+    if (temporary_->descriptor() < 0) {
+        throw ToolFailure(displayName_,
+                          std::string("cannot create: ") + std::strerror(temporary_->error()));
+    }
+    ::fchmod(temporary_->descriptor(), target.mode);
+    stream_ = ::fdopen(temporary_->descriptor(), "w+b");
+    if (stream_ == nullptr) {
         throw ToolFailure(displayName_, "cannot create: " + systemReason());
     }
-    temporaryName_ = pattern.data();
-    ::fchmod(descriptor, newFileMode());
-    stream_ = ::fdopen(descriptor, "wb");
-    if (stream_ == nullptr) {
-        const std::string reason = systemReason();
-        ::close(descriptor);
-        ::unlink(temporaryName_.c_str());
-        throw ToolFailure(displayName_, "cannot create: " + reason);
-    }
+    temporary_->releaseDescriptor();
     useLargeBuffer();
 }
 
@@ -55,8 +89,9 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
 // system calls few.
 void OutputFile::useLargeBuffer() {
     constexpr std::size_t kBufferBytes = 1 << 20;
-    buffer_.resize(kBufferBytes);
-    std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
+    // Left unset: only the part that is written to is ever touched.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 OutputFile::~OutputFile() {
@@ -66,7 +101,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::discard() {
-    if (toStandardOutput()) {
+    if (toStandardOutput() && !gathered_) {
         std::fflush(stream_);
         return;
     }
@@ -74,7 +109,30 @@ void OutputFile::discard() {
         std::fclose(stream_);
         stream_ = nullptr;
     }
-    ::unlink(temporaryName_.c_str());
+    // The temporary file goes with temporary_.
+}
+
+std::FILE* OutputFile::seekableStream() {
+    if (toStandardOutput() && !gathered_) {
+        std::fflush(stdout);
+        stream_ = std::tmpfile();
+        if (stream_ == nullptr) {
+            throw ToolFailure(displayName_, "cannot create a temporary file: " + systemReason());
+        }
+        gathered_ = true;
+    }
+    return stream_;
+}
+
+std::optional<std::string> OutputFile::pathForWholeWrite() const {
+    if (toStandardOutput()) {
+        return std::nullopt;
+    }
+    std::string path = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+    if (::access(path.c_str(), W_OK) != 0) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 void OutputFile::write(const void* bytes, std::size_t count) {
@@ -93,8 +151,33 @@ void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
     }
 }
 
+void OutputFile::copyGatheredOutput() {
+    std::FILE* const gathered = stream_;
+    stream_ = stdout;
+    if (std::fseek(gathered, 0, SEEK_SET) != 0) {
+        std::fclose(gathered);
+        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    }
+    gathered_ = false;
+    std::array<char, kCopyBytes> bytes{};
+    for (;;) {
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), gathered);
+        if (got == 0) {
+            break;
+        }
+        if (std::fwrite(bytes.data(), 1, got, stdout) != got) {
+            std::fclose(gathered);
+            throw ToolFailure(displayName_, "write failed: " + systemReason());
+        }
+    }
+    std::fclose(gathered);
+}
+
 // On a failure the temporary file is left for the destructor to remove.
 void OutputFile::commit() {
+    if (gathered_) {
+        copyGatheredOutput();
+    }
     const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
     const std::string flushReason = flushed ? std::string() : systemReason();
     if (toStandardOutput()) {
@@ -112,8 +195,8 @@ void OutputFile::commit() {
     if (!flushed) {
         throw ToolFailure(displayName_, "write failed: " + flushReason);
     }
-    if (::rename(temporaryName_.c_str(), name_.c_str()) != 0) {
-        throw ToolFailure(displayName_, "cannot create: " + systemReason());
+    if (const int error = temporary_->renameTo(target_); error != 0) {
+        throw ToolFailure(displayName_, std::string("cannot create: ") + std::strerror(error));
     }
     committed_ = true;
 }

@@ -2,16 +2,22 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/interrupt_cleanup.h"
 
 namespace vyne::tools {
 
 // A file that appears under its name only once it is complete: it is
 // written as a temporary file beside that name and renamed at commit; if it
-// is never committed, the temporary file is removed. The name "-" stands
-// for standard output, written directly.
+// is never committed, or an interrupting signal ends the program, the
+// temporary file is removed. A name that is a symbolic link is written
+// through: the file it leads to is the one replaced. A replaced file's mode
+// is kept. The name "-" stands for standard output, written directly.
 class OutputFile {
 public:
     static constexpr std::string_view kStandardOutput = "-";
@@ -25,6 +31,16 @@ public:
     // Throws ToolFailure when the bytes cannot be written.
     void write(const void* bytes, std::size_t count);
     std::FILE* stream() { return stream_; }
+    // A stream that can seek, for writers that go back: standard output is
+    // then gathered in an unnamed temporary file and copied out at commit.
+    // Throws ToolFailure.
+    std::FILE* seekableStream();
+
+    // A path by which a library that writes a whole file by its name can
+    // write this one from its start, as long as nothing was written to it
+    // here: the temporary file as /proc/self/fd shows it. None for standard
+    // output and where /proc is not there.
+    std::optional<std::string> pathForWholeWrite() const;
 
     // Writes bytes again at offset from the start, then goes on at the end.
     // Throws ToolFailure.
@@ -39,12 +55,16 @@ private:
     bool toStandardOutput() const { return name_ == kStandardOutput; }
     void useLargeBuffer();
     void discard();
+    void copyGatheredOutput();
 
     std::string name_;
+    // Where the file goes: the name, or the file that a link there leads to.
+    std::string target_;
     std::string displayName_;
-    std::string temporaryName_;
+    std::unique_ptr<interrupt_cleanup::TemporaryFile> temporary_;
     std::FILE* stream_ = nullptr;
-    std::vector<char> buffer_;
+    bool gathered_ = false;
+    std::unique_ptr<char[]> buffer_;
     bool committed_ = false;
 };
 

@@ -7,9 +7,15 @@ namespace vyne::tools {
 
 void PageFiles::takeScreen(const GraphicsPage& page) {
     OutputFile file(pattern_.nameOf(written_ + 1));
-    const auto writer = makeBitmapWriter(format_, file, kScreenWidth, kScreenRows);
-    writeScreen(*writer, page);
-    writer->finish();
+    if (holdsPages(format_)) {
+        const auto document = makePageDocument(format_, file, 1, inputName_);
+        document->takeScreen(page);
+        document->finish();
+    } else {
+        const auto writer = makeBitmapWriter(format_, file, kScreenWidth, kScreenRows);
+        writeScreen(*writer, page);
+        writer->finish();
+    }
     file.commit();
     ++written_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tools/image_format.h"
 #include "tools/page_pattern.h"
@@ -12,14 +13,15 @@ namespace vyne::tools {
 // screen's number from 1. Each file is complete once it has its name.
 class PageFiles : public ScreenSink {
 public:
-    PageFiles(PagePattern pattern, ImageFormat format)
-        : pattern_(std::move(pattern)), format_(format) {}
+    PageFiles(PagePattern pattern, ImageFormat format, std::string inputName)
+        : pattern_(std::move(pattern)), format_(format), inputName_(std::move(inputName)) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
 private:
     PagePattern pattern_;
     ImageFormat format_;
+    std::string inputName_;
     std::uint64_t written_ = 0;
 };
 

@@ -43,11 +43,13 @@ void ProgressLine::refresh() {
     } else {
         std::fprintf(stderr, "%.1f MB read", read);
     }
-    std::fprintf(stderr, ", %llu", static_cast<unsigned long long>(screens_));
-    if (screensKnown_ != 0) {
-        std::fprintf(stderr, " of %llu", static_cast<unsigned long long>(screensKnown_));
+    if (!screensDone_.empty()) {
+        std::fprintf(stderr, ", %llu", static_cast<unsigned long long>(screens_));
+        if (screensKnown_ != 0) {
+            std::fprintf(stderr, " of %llu", static_cast<unsigned long long>(screensKnown_));
+        }
+        std::fprintf(stderr, " screens %s", screensDone_.c_str());
     }
-    std::fprintf(stderr, " screens %s", screensDone_.c_str());
     std::fflush(stderr);
 }
 

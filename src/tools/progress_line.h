@@ -19,8 +19,8 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // Starts a pass over the input; screensDone says what is done with the
-    // screens ("counted", "written"), and screensKnown how many there are,
-    // when that is known (0 when not).
+    // screens ("counted", "written"; empty for a pass that only reads), and
+    // screensKnown how many there are, when that is known (0 when not).
     void startPass(std::string_view screensDone, std::uint64_t screensKnown = 0);
 
     void bytesRead(std::uint64_t read, std::uint64_t total) {

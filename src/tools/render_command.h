@@ -2,11 +2,12 @@
 
 #include "tools/progress_line.h"
 #include "tools/render_options.h"
+#include "tools/warn.h"
 
 namespace vyne::tools {
 
 // Draws the screens of the input file into the output as options say.
 // Throws ToolFailure; no output file is left half-written.
-void renderScreens(const RenderOptions& options, ProgressLine& progress);
+void renderScreens(const RenderOptions& options, ProgressLine& progress, const Warn& warn);
 
 }  // namespace vyne::tools

@@ -1,9 +1,12 @@
 #include "tools/render_options.h"
 
+#include <filesystem>
+#include <map>
 #include <variant>
 
 #include "services/field_rules.h"
 #include "tools/command_line.h"
+#include "tools/fax_source.h"
 #include "tools/output_file.h"
 #include "tools/tool_failure.h"
 
@@ -13,9 +16,14 @@ namespace {
 
 const std::string kFormat = "--format";
 const std::string kPages = "--pages";
+const std::string kTo = "--to";
+const std::string kOutputDirectory = "--output-dir";
+const std::string kJobs = "--jobs";
 const std::string kHelp = "--help";
 const std::string kVersion = "--version";
 constexpr std::size_t kOperandCount = 2;
+// The page files of a batch: the base name, a dash and the screen number.
+constexpr std::string_view kBatchPageNumber = "-%03d";
 
 // The format as the viewer reads its answer to the format prompt.
 float formatOf(const std::string& text) {
@@ -29,35 +37,70 @@ float formatOf(const std::string& text) {
     throw UsageError(kFormat + ": '" + text + "' is not a number");
 }
 
-}  // namespace
+ImageFormat typeOf(const std::string& text) {
+    if (const std::optional<ImageFormat> format = imageFormatNamed(text)) {
+        return *format;
+    }
+    throw UsageError(kTo + ": '" + text + "' is none of png, pbm, tif, pdf");
+}
 
-RenderOptions parseRenderOptions(int argc, const char* const* argv) {
-    const CommandLine line = CommandLine::split(argc, argv, {kPages, kHelp, kVersion}, {kFormat});
-    RenderOptions options;
-    bool pages = false;
-    for (const CommandLine::Option& option : line.options) {
-        if (option.name == kHelp) {
-            options.action = RenderAction::ShowHelp;
-            return options;
-        }
-        if (option.name == kVersion) {
-            options.action = RenderAction::ShowVersion;
-            return options;
-        }
-        if (option.name == kFormat) {
-            options.format = formatOf(*option.value);
-        } else {
-            pages = true;
+unsigned jobsOf(const std::string& text) {
+    unsigned long count = 0;
+    std::size_t used = 0;
+    try {
+        count = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.front() == '-' || count == 0 ||
+        count > RenderOptions::kMostJobs) {
+        throw UsageError(kJobs + ": '" + text + "' is not a count from 1 to " +
+                         std::to_string(RenderOptions::kMostJobs));
+    }
+    return static_cast<unsigned>(count);
+}
+
+std::string baseNameOf(const std::string& input) {
+    return std::filesystem::path(input).stem().string();
+}
+
+// A name as it stands in a page pattern: every % doubled.
+std::string literalInPattern(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        text += c;
+        if (c == '%') {
+            text += c;
         }
     }
-    if (line.operands.size() != kOperandCount) {
-        throw UsageError("expected INPUT and OUTPUT");
+    return text;
+}
+
+void checkBatch(const RenderOptions& options) {
+    std::map<std::string, std::string> inputOf;
+    for (const std::string& input : options.inputs) {
+        if (input == FaxSource::kStandardInput) {
+            throw UsageError("- cannot be read in a batch");
+        }
+        const std::string base = baseNameOf(input);
+        if (base.empty()) {
+            throw UsageError("'" + input + "' has no file name");
+        }
+        const auto [at, added] = inputOf.emplace(base, input);
+        if (!added) {
+            std::string message = "'" + at->second + "' and '" + input;
+            message += "' would both be written as " + base;
+            throw UsageError(message);
+        }
     }
-    options.input = line.operands[0];
-    options.output = line.operands[1];
-    const std::optional<ImageFormat> imageFormat = imageFormatOf(options.output);
+}
+
+void setSingleOutput(RenderOptions& options, bool pages, const std::optional<ImageFormat>& type) {
+    const std::optional<ImageFormat> imageFormat = type ? type : imageFormatOf(options.output);
     if (!imageFormat) {
-        throw UsageError("'" + options.output + "' does not end in .pbm or .png, nor is it -");
+        throw UsageError("'" + options.output +
+                         "' does not end in .pbm, .png, .tif, .tiff or .pdf, nor is it - "
+                         "(--to names the type)");
     }
     options.imageFormat = *imageFormat;
     if (pages) {
@@ -70,7 +113,76 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
                              "' must hold one %d for the page number and no other % conversion");
         }
     }
+}
+
+}  // namespace
+
+RenderOptions parseRenderOptions(int argc, const char* const* argv) {
+    const CommandLine line = CommandLine::split(argc, argv, {kPages, kHelp, kVersion},
+                                                {kFormat, kTo, kOutputDirectory, kJobs});
+    RenderOptions options;
+    bool pages = false;
+    std::optional<ImageFormat> type;
+    std::optional<std::string> directory;
+    for (const CommandLine::Option& option : line.options) {
+        if (option.name == kHelp) {
+            options.action = RenderAction::ShowHelp;
+            return options;
+        }
+        if (option.name == kVersion) {
+            options.action = RenderAction::ShowVersion;
+            return options;
+        }
+        if (option.name == kFormat) {
+            options.format = formatOf(*option.value);
+        } else if (option.name == kTo) {
+            type = typeOf(*option.value);
+        } else if (option.name == kOutputDirectory) {
+            directory = *option.value;
+        } else if (option.name == kJobs) {
+            options.jobs = jobsOf(*option.value);
+        } else {
+            pages = true;
+        }
+    }
+    if (directory) {
+        if (line.operands.empty()) {
+            throw UsageError("expected at least one INPUT");
+        }
+        options.action = RenderAction::RenderBatch;
+        options.outputDirectory = *directory;
+        options.inputs = line.operands;
+        options.imageFormat = type.value_or(ImageFormat::Png);
+        options.pagesEach = pages;
+        checkBatch(options);
+        return options;
+    }
+    if (options.jobs != 0) {
+        throw UsageError(kJobs + " goes with " + kOutputDirectory);
+    }
+    if (line.operands.size() != kOperandCount) {
+        throw UsageError("expected INPUT and OUTPUT");
+    }
+    options.input = line.operands[0];
+    options.output = line.operands[1];
+    setSingleOutput(options, pages, type);
     return options;
+}
+
+RenderOptions batchJob(const RenderOptions& batch, const std::string& input) {
+    RenderOptions job;
+    job.format = batch.format;
+    job.imageFormat = batch.imageFormat;
+    job.input = input;
+    const std::filesystem::path directory(batch.outputDirectory);
+    const std::string base = baseNameOf(input);
+    const std::string ending(endingOf(batch.imageFormat));
+    job.output = (directory / (base + ending)).string();
+    if (batch.pagesEach) {
+        job.pages = PagePattern::parse(literalInPattern((directory / base).string()) +
+                                       std::string(kBatchPageNumber) + ending);
+    }
+    return job;
 }
 
 }  // namespace vyne::tools

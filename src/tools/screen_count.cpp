@@ -13,9 +13,9 @@ public:
 
 }  // namespace
 
-std::uint64_t countScreens(const std::string& path, float format, ProgressLine& progress) {
+std::uint64_t countScreens(RecordReader& reader, float format, ProgressLine& progress) {
     DiscardedScreens sink;
-    return decodeScreens(path, format, sink, progress);
+    return decodeScreens(reader, format, sink, progress);
 }
 
 }  // namespace vyne::tools

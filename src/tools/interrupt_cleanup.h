@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+namespace vyne::tools {
+
+// Temporary files that an interrupting signal (SIGINT, SIGTERM, SIGHUP,
+// SIGPIPE) removes before the program ends by that signal, from whichever
+// thread it comes to.
+namespace interrupt_cleanup {
+
+// Sets the handlers of the four signals; once, at the start of a tool.
+void install();
+
+// A file created beside a name and known to the handlers until it is
+// given that name or removed.
+class TemporaryFile {
+public:
+    // Creates a new file named besideName and a suffix of random letters,
+    // open for reading and writing with mode 0600. On failure descriptor() is -1 and
+    // error() tells errno.
+    explicit TemporaryFile(const std::string& besideName);
+    // Removes the file unless it was renamed.
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int descriptor() const { return descriptor_; }
+    int error() const { return error_; }
+    // Hands the descriptor over; the file stays known by its name.
+    int releaseDescriptor();
+    // Gives the file the name target; 0, or errno when the rename failed.
+    int renameTo(const std::string& target);
+
+private:
+    void forget();
+
+    std::string name_;
+    int descriptor_ = -1;
+    int error_ = 0;
+    int slot_ = -1;
+};
+
+}  // namespace interrupt_cleanup
+}  // namespace vyne::tools

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tools/output_file.h"
+#include "tools/page_document.h"
+
+namespace vyne::tools {
+
+// A multi-page TIFF through libtiff: one page a screen, each 640 x 192
+// pixels in one strip compressed with CCITT Group 4, ink as 1 with
+// min-is-white, at a fax's normal-mode resolution, numbered page n of the
+// count given beforehand (numbers above 65,535 are told as 65,535 of an
+// unknown count); BigTIFF when so many pages could pass 4 GiB.
+class TiffPages : public PageDocument {
+public:
+    // Throws ToolFailure when the file cannot be begun.
+    TiffPages(OutputFile& file, std::uint64_t pages, std::string inputName);
+    ~TiffPages() override;
+    TiffPages(const TiffPages&) = delete;
+    TiffPages& operator=(const TiffPages&) = delete;
+
+    // Throws ToolFailure when the input brings more screens than counted.
+    void takeScreen(const GraphicsPage& page) override;
+    // Throws ToolFailure when it brought fewer, or the file cannot be
+    // completed.
+    void finish() override;
+
+    // The last failure libtiff told for this file.
+    void setError(std::string message) { error_ = std::move(message); }
+
+private:
+    [[noreturn]] void fail() const;
+
+    OutputFile& file_;
+    std::uint64_t expected_;
+    std::uint64_t written_ = 0;
+    std::string inputName_;
+    std::string error_;
+    TIFF* tiff_ = nullptr;
+};
+
+}  // namespace vyne::tools

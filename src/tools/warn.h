@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vyne::tools {
+
+// Tells a warning that does not stop the tool, as "subject: text".
+using Warn = std::function<void(const std::string&)>;
+
+}  // namespace vyne::tools

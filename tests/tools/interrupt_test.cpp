@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/repeated_text.h"
+#include "support/temp_directory.h"
+#include "tools/fifo_writer.h"
+#include "tools/tool_process.h"
+#include "tools/tool_spawn.h"
+
+namespace vyne::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ten screens: more than the first read takes, so that the tool is still
+// reading the FIFO, its output begun, when the signal comes.
+const std::string kScreens = "o" + repeat("Kc0000o", 320);
+
+// Waits until the directory is there and an entry of it begins with prefix
+// and is more than it; false after five seconds.
+bool waitForEntry(const fs::path& directory, const std::string& prefix) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::string> names =
+            fs::is_directory(directory) ? entriesOf(directory) : std::vector<std::string>{};
+        for (const std::string& name : names) {
+            if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+struct SignalCase {
+    int number;
+    const char* name;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class Interrupted : public ::testing::TestWithParam<SignalCase> {};
+
+// The tool is stopped while it waits for more of its input with the output
+// half written: the temporary file goes, the older output stays, and the
+// tool ends by the signal itself.
+TEST_P(Interrupted, RemovesTheTemporaryFileAndEndsByTheSignal) {
+    const SignalCase& c = GetParam();
+    for (const std::string output : {"old.pbm", "old.pdf"}) {
+        SCOPED_TRACE(output);
+        TempDirectory directory;
+        directory.write(output, "older picture");
+        FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
+        const std::vector<std::string> before = entriesOf(directory.path());
+        SpawnedTool tool(VYNE_RENDER, {"in.fifo", output}, directory.path());
+        ASSERT_TRUE(waitForEntry(directory.path(), output + "."));
+        tool.signal(c.number);
+        const int status = tool.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
+        EXPECT_EQ(WTERMSIG(status), c.number);
+        EXPECT_EQ(entriesOf(directory.path()), before);
+        EXPECT_EQ(readWhole(directory.path() / output), "older picture");
+    }
+}
+
+// A batch keeps what it finished and removes the file it was writing.
+TEST_P(Interrupted, BatchKeepsTheFinishedFilesOnly) {
+    const SignalCase& c = GetParam();
+    TempDirectory directory;
+    directory.write("first.dat", kScreens);
+    FifoWriter writer(directory.path() / "second.fifo", kScreens, false);
+    SpawnedTool tool(
+        VYNE_RENDER,
+        {"--jobs", "1", "--to", "pdf", "--output-dir", "out", "first.dat", "second.fifo"},
+        directory.path());
+    ASSERT_TRUE(waitForEntry(directory.path() / "out", "second.pdf."));
+    tool.signal(c.number);
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
+    EXPECT_EQ(WTERMSIG(status), c.number);
+    EXPECT_EQ(entriesOf(directory.path() / "out"), std::vector<std::string>{"first.pdf"});
+}
+
+// vyne-encode too, stopped halfway through a picture that comes slowly.
+TEST_P(Interrupted, EncodeRemovesItsTemporaryFile) {
+    const SignalCase& c = GetParam();
+    TempDirectory directory;
+    directory.write("old.dat", "older data");
+    // The header of a picture of 400 rows, and 100 of them.
+    FifoWriter writer(directory.path() / "in.fifo", "P4\n640 400\n" + std::string(100 * 80, '\x55'),
+                      false);
+    const std::vector<std::string> before = entriesOf(directory.path());
+    SpawnedTool tool(VYNE_ENCODE, {"in.fifo", "old.dat"}, directory.path());
+    ASSERT_TRUE(waitForEntry(directory.path(), "old.dat."));
+    tool.signal(c.number);
+    const int status = tool.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
+    EXPECT_EQ(WTERMSIG(status), c.number);
+    EXPECT_EQ(entriesOf(directory.path()), before);
+    EXPECT_EQ(readWhole(directory.path() / "old.dat"), "older data");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, Interrupted,
+    ::testing::Values(SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGTERM, "SIGTERM"},
+                      SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGPIPE, "SIGPIPE"}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// A reader of standard output that goes away ends the tool by SIGPIPE.
+TEST(Interrupted, AClosedPipeEndsTheToolBySigpipe) {
+    TempDirectory directory;
+    directory.write("in.dat", repeat(kScreens, 20));
+    const ToolRun run = runProgram("/bin/bash",
+                                   {"-c",
+                                    "trap - PIPE; \"$0\" in.dat - | head -c 10 >/dev/null; "
+                                    "echo ${PIPESTATUS[0]}",
+                                    VYNE_RENDER},
+                                   directory.path());
+    EXPECT_EQ(run.out, std::to_string(128 + SIGPIPE) + "\n") << run.err;
+}
+
+}  // namespace
+}  // namespace vyne::testing

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+#include "tools/command_line.h"
+#include "tools/tool_failure.h"
+#include "tools/tool_process.h"
+
+namespace vyne::tools {
+namespace {
+
+CommandLine split(std::vector<std::string> words) {
+    words.insert(words.begin(), "tool");
+    std::vector<const char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(word.c_str());
+    }
+    return CommandLine::split(static_cast<int>(argv.size()), argv.data(), {"--pages", "--paper"},
+                              {"--format", "--to"});
+}
+
+std::string described(const CommandLine& line) {
+    std::string text;
+    for (const CommandLine::Option& option : line.options) {
+        text += option.name + (option.value ? "=" + *option.value : "") + " ";
+    }
+    for (const std::string& operand : line.operands) {
+        text += "[" + operand + "] ";
+    }
+    return text;
+}
+
+TEST(ToolCommandLine, SplitsAsGetoptLongDoes) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{{"--format", "2", "a", "b"}, "--format=2 [a] [b] "},
+             Case{{"a", "--format=2", "b"}, "--format=2 [a] [b] "},
+             Case{{"--form", "3", "--to=pdf", "a"}, "--format=3 --to=pdf [a] "},
+             Case{{"--pag", "-", "b"}, "--pages [-] [b] "},
+             Case{{"--pap", "a"}, "--paper [a] "},
+             Case{{"a", "--", "--pages", "-x"}, "[a] [--pages] [-x] "},
+             Case{{"--format", "--pages", "a"}, "--format=--pages [a] "},
+             Case{{"--to="}, "--to= "},
+         }) {
+        EXPECT_EQ(described(split(c.words)), c.expected) << c.words.front();
+    }
+}
+
+TEST(ToolCommandLine, RefusesWhatItCannotTake) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"--pa", "a"}, "ambiguous option --pa (--pages, --paper)"},
+             Case{{"--p=1"}, "ambiguous option --p (--pages, --paper)"},
+             Case{{"--fast", "a"}, "unknown option --fast"},
+             Case{{"--formats=1"}, "unknown option --formats"},
+             Case{{"-x", "a"}, "unknown option -x"},
+             Case{{"a", "--format"}, "--format needs a value"},
+             Case{{"--pages=yes"}, "--pages takes no value"},
+             Case{{"--pag=yes"}, "--pages takes no value"},
+         }) {
+        try {
+            split(c.words);
+            ADD_FAILURE() << "accepted " << c.words.front();
+        } catch (const UsageError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+// The converters take abbreviations, values after "=" and operands after
+// "--".
+TEST(ToolCommandLine, TheConvertersTakeItsForms) {
+    testing::TempDirectory directory;
+    directory.write("-in.dat", std::string("o0\x1a"));
+    const testing::ToolRun plain =
+        testing::runProgram(VYNE_RENDER, {"--format", "1", "./-in.dat", "a.pbm"}, directory.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const testing::ToolRun forms = testing::runProgram(
+        VYNE_RENDER, {"--form=1", "--t", "pbm", "--", "-in.dat", "b.out"}, directory.path());
+    ASSERT_EQ(forms.status, 0) << forms.err;
+    EXPECT_EQ(testing::readWhole(directory.path() / "b.out"),
+              testing::readWhole(directory.path() / "a.pbm"));
+    const testing::ToolRun encode =
+        testing::runProgram(VYNE_ENCODE, {"--pa=1", "--", "a.pbm", "a.dat"}, directory.path());
+    EXPECT_EQ(encode.status, 0) << encode.err;
+    const testing::ToolRun version = testing::runProgram(VYNE_ENCODE, {"--vers"}, directory.path());
+    EXPECT_EQ(version.out.rfind("vyne-encode ", 0), 0U) << version.out;
+}
+
+}  // namespace
+}  // namespace vyne::tools
