@@ -15,6 +15,7 @@ namespace vyne::host {
 
 namespace {
 
+constexpr char kCannotOpen[] = "vyne: cannot open a window: ";
 constexpr char kSoundDevices[] = "/dev/snd";
 constexpr char kSoundServers[] = "pulseaudio";
 constexpr std::array<std::string_view, 3> kOwnPixelDrivers{"x11", "offscreen", "dummy"};
@@ -43,7 +44,7 @@ public:
             SDL_SetHint(SDL_HINT_AUDIODRIVER, kSoundServers);
         }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
+            throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
         }
         // Where the driver has window pixels of its own (X11 sends them as
         // rectangles through shared memory) they are used, not a texture
@@ -75,7 +76,7 @@ SDL_Window* createWindow(PixelSize size) {
         SDL_CreateWindow(WindowDisplay::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
-        throw WindowUnavailable(std::string("vyne: cannot open a window: ") + SDL_GetError());
+        throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
     }
     const PixelSize smallest = windowSizeAt(1);
     SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
