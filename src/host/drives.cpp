@@ -1,6 +1,11 @@
 #include "host/drives.h"
 
+#include <fcntl.h>
+
 #include "host/host_directory.h"
+#include "host/host_file.h"
+#include "model/cp437_unicode.h"
+#include "model/utf8_encoding.h"
 
 namespace vyne::host {
 
@@ -50,6 +55,26 @@ Drives::Opened Drives::open(int drive, std::string_view typedBase,
         return opened;
     }
     return {};
+}
+
+Drives::Opened Drives::openHostPath(std::string_view hostPath) const {
+    Opened opened;
+    opened.file = HostFile::open(AT_FDCWD, std::string{hostPath}, opened.result);
+    return opened;
+}
+
+// Characters of the name without a code page 437 code show as "?".
+Text Drives::shownNameOf(std::string_view hostPath) const {
+    constexpr char kNoCode = '?';
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+    Text shown;
+    for (const char32_t character : decodeUtf8(name)) {
+        const std::optional<std::uint8_t> code = cp437For(character);
+        shown += code ? static_cast<char>(*code) : kNoCode;
+    }
+    return shown;
 }
 
 }  // namespace vyne::host

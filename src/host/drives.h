@@ -32,6 +32,8 @@ public:
     std::optional<std::vector<ShortName>> shortNames(int drive) const override;
     Opened open(int drive, std::string_view typedBase,
                 std::string_view typedExtension) const override;
+    Opened openHostPath(std::string_view hostPath) const override;
+    Text shownNameOf(std::string_view hostPath) const override;
 
 private:
     std::array<std::optional<std::string>, kLastDrive + 1> directories_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vyne {
 
@@ -21,6 +23,32 @@ inline void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (c & 0x3f));
     }
+}
+
+// The code points of UTF-8 text; a byte that does not begin a well-formed
+// character becomes U+FFFD, the replacement character.
+inline std::vector<char32_t> decodeUtf8(std::string_view utf8) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::vector<char32_t> out;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xc2 && lead < 0xe0 ? 2
+                           : lead >= 0xe0 && lead < 0xf0 ? 3
+                           : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                         : 0;
+        char32_t c = length == 1 ? lead : lead & (0x7fU >> length);
+        bool whole = length > 0 && at + static_cast<std::size_t>(length) <= utf8.size();
+        for (int i = 1; whole && i < length; ++i) {
+            const auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
+            whole = (next & 0xc0U) == 0x80U;
+            c = (c << 6) | (next & 0x3fU);
+        }
+        out.push_back(whole ? c : kReplacement);
+        at += whole ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
 }
 
 }  // namespace vyne

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/short_name.h"
+#include "model/text.h"
 #include "services/byte_source.h"
 
 namespace vyne {
@@ -36,6 +37,13 @@ public:
     // exist holds no file (NotFound). Throws DiskFaultError.
     virtual Opened open(int drive, std::string_view typedBase,
                         std::string_view typedExtension) const = 0;
+
+    // Opens a file named by a path of the host, as the command line gives
+    // it. Throws DiskFaultError.
+    virtual Opened openHostPath(std::string_view hostPath) const = 0;
+    // The name a host path's file is shown under: its own name without the
+    // directories, in code page 437.
+    virtual Text shownNameOf(std::string_view hostPath) const = 0;
 };
 
 }  // namespace vyne

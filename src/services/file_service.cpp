@@ -71,9 +71,29 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
     if (isBlank(name.baseName)) {
         failWith(FailureCode::FileNotFound, site);
     }
+    keepOpened(
+        {number, name.drive, name.baseName, name.extension},
+        [&] { return drives_.open(name.drive, name.baseName, name.extension); }, site);
+}
+
+void FileService::openHostPath(int number, std::string_view hostPath, const CallSite& site) {
+    if (isOpen(number)) {
+        failWith(FailureCode::FileAlreadyOpen, site);
+    }
+    keepOpened(
+        {number, 0, {}, {}}, [&] { return drives_.openHostPath(hostPath); }, site);
+}
+
+Text FileService::shownNameOf(std::string_view hostPath) const {
+    return drives_.shownNameOf(hostPath);
+}
+
+void FileService::keepOpened(const DiskFileRecord& record,
+                             const std::function<DriveFiles::Opened()>& open,
+                             const CallSite& site) {
     DriveFiles::Opened opened;
     try {
-        opened = drives_.open(name.drive, name.baseName, name.extension);
+        opened = open();
     } catch (const DiskFaultError& error) {
         failWith(failureOf(error.fault()), site);
     }
@@ -87,12 +107,12 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
             failWith(FailureCode::FileNotFound, site);
     }
 
-    OpenFile& record =
-        files_
-            .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
-                                      name.extension, RecordReader(std::move(opened.file), {})})
-            .first->second;
-    auto& reader = std::get<RecordReader>(record.stream);
+    OpenFile& kept = files_
+                         .emplace(record.number, OpenFile{record.number, Device::Disk, record.drive,
+                                                          record.baseName, record.extension,
+                                                          RecordReader(std::move(opened.file), {})})
+                         .first->second;
+    auto& reader = std::get<RecordReader>(kept.stream);
     reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.
     reader.atEnd(site);

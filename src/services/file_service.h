@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,6 +40,11 @@ public:
     FileService& operator=(const FileService&) = delete;
 
     void openForReading(int number, const Text& name, const CallSite& site);
+    // Opens a file named by a path of the host, as the command line gives
+    // it; fails with the same reports as openForReading.
+    void openHostPath(int number, std::string_view hostPath, const CallSite& site);
+    // The name a host path's file is shown under.
+    Text shownNameOf(std::string_view hostPath) const;
     Text readChars(int number, int count, const CallSite& site);
     bool isAtEnd(int number, const CallSite& site);
     void closeFile(int number);
@@ -64,6 +71,17 @@ private:
     OpenFile& openFile(int number, const CallSite& site);
     void openDevice(int number, const DeviceFileName& name, const CallSite& site);
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
+    // What a disk file's record keeps besides its stream.
+    struct DiskFileRecord {
+        int number;
+        std::uint8_t drive;
+        std::string baseName;
+        std::string extension;
+    };
+    // Opens with open and keeps the file under its number, or fails as an
+    // opening by name does.
+    void keepOpened(const DiskFileRecord& record, const std::function<DriveFiles::Opened()>& open,
+                    const CallSite& site);
 
     Console& console_;
     const DriveFiles& drives_;

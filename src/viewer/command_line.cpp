@@ -1,5 +1,8 @@
 #include "viewer/command_line.h"
 
+#include <getopt.h>
+
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -9,22 +12,36 @@ namespace vyne {
 
 namespace {
 
-constexpr std::string_view kDriveOption = "--drive";
-constexpr std::string_view kDriveOptionJoined = "--drive=";
-constexpr std::string_view kHelpOption = "--help";
-constexpr std::string_view kVersionOption = "--version";
+enum OptionCode : int { kDriveCode = 'd', kWindowCode = 'w', kHelpCode = 'h', kVersionCode = 'v' };
+
+constexpr std::array<option, 5> kOptions{{
+    {"drive", required_argument, nullptr, kDriveCode},
+    {"window", no_argument, nullptr, kWindowCode},
+    {"help", no_argument, nullptr, kHelpCode},
+    {"version", no_argument, nullptr, kVersionCode},
+    {nullptr, 0, nullptr, 0},
+}};
+// No short options; the leading ":" tells a missing value apart from an
+// unknown option.
+constexpr char kShortOptions[] = ":";
+constexpr char kProgramName[] = "vyne";
 constexpr char kMappingMark = '=';
 
-constexpr std::string_view kUsage = "Usage: vyne [--drive LETTER=DIR]... [--help] [--version]\n";
+constexpr std::string_view kUsage =
+    "Usage: vyne [--drive LETTER=DIR]... [--window] [--help] [--version] [FILE]\n";
 constexpr std::string_view kHelp =
-    "Shows fax picture files screen by screen in this terminal.\n"
+    "Shows fax picture files screen by screen in this terminal or in a window.\n"
     "\n"
     "  --drive LETTER=DIR  let drive LETTER: (A to Y, but not C) stand for the\n"
     "                      directory DIR; once for each drive\n"
+    "  --window            show the viewer in a window of its own\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
-    "Drive C: is the working directory; without --drive it is the only drive.\n";
+    "Drive C: is the working directory; without --drive it is the only drive.\n"
+    "FILE, a path of any directory, is shown at once, starting at the format\n"
+    "prompt. Without a terminal on standard input and output, the viewer opens\n"
+    "its window where a desktop is there.\n";
 constexpr std::string_view kErrorLead = "vyne: ";
 
 struct DriveMapping {
@@ -60,44 +77,84 @@ std::string quoted(std::string_view argument) {
     return text;
 }
 
+// getopt_long's argument vector: the program's name, then copies of the
+// arguments it may reorder.
+class ArgumentVector {
+public:
+    explicit ArgumentVector(const std::vector<std::string_view>& arguments) {
+        words_.emplace_back(kProgramName);
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        for (std::string& word : words_) {
+            pointers_.push_back(word.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(words_.size()); }
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+std::optional<PrintAndExit> addDrive(RunViewer& run, std::string_view value) {
+    const std::optional<DriveMapping> mapping = readMapping(value);
+    if (!mapping) {
+        return usageError("--drive needs LETTER=DIR with a LETTER from A to Y other than C, not " +
+                          quoted(value));
+    }
+    if (run.drives.directoryOf(mapping->drive)) {
+        return usageError("drive " + std::string(1, static_cast<char>('A' + mapping->drive - 1)) +
+                          ": is given twice");
+    }
+    run.drives.map(mapping->drive, mapping->directory);
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+    ArgumentVector argv(arguments);
     RunViewer run;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == kHelpOption) {
-            return PrintAndExit{std::string{kUsage} + std::string{kHelp},
-                                OutputStream::StandardOutput, kExitNormal};
+    // A fresh scan: getopt keeps its place between calls.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int code =
+            getopt_long(argv.count(), argv.data(), kShortOptions, kOptions.data(), nullptr);
+        if (code == -1) {
+            break;
         }
-        if (argument == kVersionOption) {
-            return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
-        }
-
-        std::string_view value;
-        if (argument == kDriveOption) {
-            if (i + 1 == arguments.size()) {
+        switch (code) {
+            case kHelpCode:
+                return PrintAndExit{std::string{kUsage} + std::string{kHelp},
+                                    OutputStream::StandardOutput, kExitNormal};
+            case kVersionCode:
+                return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
+            case kWindowCode:
+                run.window = true;
+                break;
+            case kDriveCode:
+                if (auto error = addDrive(run, optarg)) {
+                    return *error;
+                }
+                break;
+            case ':':
                 return usageError("--drive needs LETTER=DIR");
-            }
-            value = arguments[++i];
-        } else if (argument.starts_with(kDriveOptionJoined)) {
-            value = argument.substr(kDriveOptionJoined.size());
-        } else {
-            return usageError("unknown argument " + quoted(argument));
+            default:
+                return usageError("unknown argument " + quoted(argv.data()[optind - 1]));
         }
-
-        const std::optional<DriveMapping> mapping = readMapping(value);
-        if (!mapping) {
-            return usageError(
-                "--drive needs LETTER=DIR with a LETTER from A to Y other than C, not " +
-                quoted(value));
+    }
+    const int operands = argv.count() - optind;
+    if (operands > 1) {
+        return usageError("only one FILE, not also " + quoted(argv.data()[optind + 1]));
+    }
+    if (operands == 1) {
+        const std::string_view file = argv.data()[optind];
+        if (file.empty()) {
+            return usageError("FILE must not be empty");
         }
-        if (run.drives.directoryOf(mapping->drive)) {
-            return usageError("drive " +
-                              std::string(1, static_cast<char>('A' + mapping->drive - 1)) +
-                              ": is given twice");
-        }
-        run.drives.map(mapping->drive, mapping->directory);
+        run.file = std::string{file};
     }
     return run;
 }

@@ -6,6 +6,8 @@
 
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
+#include "host/window/window_keyboard.h"
+#include "host/window/window_session.h"
 #include "services/console.h"
 #include "services/exit_status.h"
 #include "services/file_service.h"
@@ -15,16 +17,64 @@
 
 namespace {
 
-// Runs the viewer in the terminal; the report of a failure or a break is
-// returned so that it can be shown again once the terminal is restored.
-vyne::ProgramEnd runViewer(const vyne::host::Drives& drives) {
-    const auto terminal = vyne::host::TerminalSession::open();
-    vyne::Console console(terminal->display(), terminal->keyboard());
-    vyne::FileService files(console, drives);
+// Runs the dialogue on a host's display and keyboard until the program ends.
+template <class Session>
+vyne::ProgramEnd runDialogue(Session& session, const vyne::RunViewer& run) {
+    vyne::Console console(session.display(), session.keyboard());
+    vyne::FileService files(console, run.drives);
     try {
-        vyne::MainLoop(console, files).run();
+        vyne::MainLoop(console, files, run.file).run();
     } catch (const vyne::ProgramEnd& end) {
         return end;
+    }
+}
+
+void writeReport(const vyne::ProgramEnd& end) {
+    if (!end.report().empty()) {
+        std::fprintf(stderr, "%s\n", end.report().c_str());
+    }
+}
+
+// The report of a failure or a break is shown again once the terminal is
+// restored.
+int runInTerminal(const vyne::RunViewer& run) {
+    const vyne::ProgramEnd end = [&] {
+        const auto terminal = vyne::host::TerminalSession::open();
+        return runDialogue(*terminal, run);
+    }();
+    writeReport(end);
+    return end.exitStatus();
+}
+
+// After a failure or a break the window stays, showing the report, until a
+// key or its closing; closing it earlier ends the program at once.
+int runInWindow(const vyne::RunViewer& run) {
+    const auto window = vyne::host::WindowSession::open();
+    try {
+        const vyne::ProgramEnd end = runDialogue(*window, run);
+        writeReport(end);
+        if (!end.report().empty()) {
+            window->holdEnded();
+        }
+        return end.exitStatus();
+    } catch (const vyne::host::WindowClosed&) {
+        return vyne::kExitBreak;
+    }
+}
+
+int runViewer(const vyne::RunViewer& run) {
+    if (run.window) {
+        return runInWindow(run);
+    }
+    try {
+        return runInTerminal(run);
+    } catch (const vyne::host::NotATerminal& error) {
+        // Started from a desktop launcher: the window instead.
+        if (vyne::host::WindowSession::desktopAvailable()) {
+            return runInWindow(run);
+        }
+        std::fprintf(stderr, "%s\n", error.what());
+        return vyne::kExitUsage;
     }
 }
 
@@ -43,13 +93,8 @@ int main(int argc, char* argv[]) {
         return printAndExit(*print);
     }
     try {
-        const vyne::host::Drives& drives = std::get<vyne::RunViewer>(command).drives;
-        const vyne::ProgramEnd end = runViewer(drives);
-        if (!end.report().empty()) {
-            std::fprintf(stderr, "%s\n", end.report().c_str());
-        }
-        return end.exitStatus();
-    } catch (const vyne::host::NotATerminal& error) {
+        return runViewer(std::get<vyne::RunViewer>(command));
+    } catch (const vyne::host::WindowUnavailable& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return vyne::kExitUsage;
     } catch (const std::exception& error) {

@@ -27,10 +27,14 @@ constexpr std::string_view kDriveB = "B:*.*";
 void MainLoop::run() {
     console_.clearScreen();
     console_.hideKeyLine();
-    banner_ = kVyneBanner;
-    TitleBanner(console_, banner_);
-
-    Step step = Step::FilePrompt;
+    Step step = Step::ViewFile;
+    if (startFile_) {
+        fileName_ = files_.shownNameOf(*startFile_);
+    } else {
+        banner_ = kVyneBanner;
+        TitleBanner(console_, banner_);
+        step = Step::FilePrompt;
+    }
     for (;;) {
         switch (step) {
             case Step::FilePrompt:
@@ -70,7 +74,12 @@ MainLoop::Step MainLoop::FilePrompt() {
 
 MainLoop::Step MainLoop::ViewFile() {
     console_.setGraphicsMode();
-    files_.openForReading(kPictureFile, fileName_, call_site::kOpenPicture);
+    if (startFile_) {
+        files_.openHostPath(kPictureFile, *startFile_, call_site::kOpenPicture);
+        startFile_.reset();
+    } else {
+        files_.openForReading(kPictureFile, fileName_, call_site::kOpenPicture);
+    }
     state_.format = 0.0F;
     console_.clearScreen();
     state_.format = console_.readNumber(Text{kFormatPrompt});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "model/text.h"
 #include "viewer/title_banner.h"
 #include "viewer/view_state.h"
@@ -14,7 +17,11 @@ class FileService;
 // quits. Ends the program by throwing ProgramEnd; never returns.
 class MainLoop {
 public:
-    MainLoop(Console& console, FileService& files) : console_(console), files_(files) {}
+    // With a start file, a path of the host, the banner is left out and the
+    // dialogue starts at the format prompt for that file.
+    MainLoop(Console& console, FileService& files,
+             std::optional<std::string> startFile = std::nullopt)
+        : console_(console), files_(files), startFile_(std::move(startFile)) {}
 
     [[noreturn]] void run();
 
@@ -29,6 +36,7 @@ private:
     Console& console_;
     FileService& files_;
     BannerTexts banner_;
+    std::optional<std::string> startFile_;
     Text fileName_;
     ViewState state_;
 };

@@ -35,6 +35,43 @@ TEST(Endings, MissingFileEndsWithTheFailureReportAndStatusOne) {
     expectFailureEnd(*vyne, "File not found", kReportRow);
 }
 
+// vyne FILE: the banner and the file prompt left out, the dialogue starts at
+// the format prompt for a host path of any name and goes on as after a
+// typed name.
+TEST(Endings, AFileOnTheCommandLineStartsAtTheFormatPrompt) {
+    testing::TempDirectory elsewhere;
+    const std::string name = "A picture, not 8.3.fax";
+    elsewhere.write(name, litBlockPicture());
+    Launch launch;
+    launch.arguments = {(elsewhere.path() / name).string()};
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne->waitForText(1, 1, kFormatPrompt));
+    for (int row = 2; row <= 25; ++row) {
+        EXPECT_EQ(vyne->row(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+    }
+    vyne->type("\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
+    vyne->type(" ");
+    ASSERT_TRUE(vyne->waitForText(25, 1, "End [" + name + "] Do you want to see another file"));
+    vyne->type("y\r");
+    ASSERT_TRUE(vyne.atFilePrompt());
+    // The current drive is the working directory, which holds PIC.FAX.
+    vyne->type(std::string{kPictureName} + "\r\r");
+    ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
+    vyne->type(" n\r");
+    const std::optional<int> status = vyne->waitForExit();
+    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
+    expectTerminalAsBefore(*vyne);
+}
+
+TEST(Endings, AFileOnTheCommandLineThatCannotBeOpenedEndsAsATypedName) {
+    Launch launch;
+    launch.arguments = {"/no/such/directory/picture.fax"};
+    VyneRun vyne(launch);
+    constexpr int kReportRow = 2;
+    expectFailureEnd(*vyne, "File not found", kReportRow);
+}
+
 TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
     VyneRun vyne;
     ASSERT_TRUE(vyne.atFilePrompt());
@@ -197,8 +234,19 @@ TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
     posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
     std::string binary = VYNE_BINARY;
     std::array<char*, 2> arguments{binary.data(), nullptr};
+    // No desktop either, or the viewer would open its window instead.
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text = *variable;
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) {
+            environment.push_back(*variable);
+        }
+    }
+    environment.push_back(nullptr);
     pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(), environ), 0);
+    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(),
+                            environment.data()),
+              0);
     posix_spawn_file_actions_destroy(&files);
     ::close(errors[1]);
 

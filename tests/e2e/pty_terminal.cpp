@@ -110,7 +110,12 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
     }
     environment.push_back(nullptr);
     std::string binary = VYNE_BINARY;
-    std::array<char*, 2> arguments{binary.data(), nullptr};
+    std::vector<std::string> words = launch.arguments;
+    std::vector<char*> arguments{binary.data()};
+    for (std::string& word : words) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
     const std::string directory = launch.workingDirectory.string();
 
     child_ = ::fork();

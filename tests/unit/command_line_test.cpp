@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,41 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{{"--drive", "A=/a", "--drive=B=/b b", "--drive", "e=/e"},
                 {{1, "/a"}, {2, "/b b"}, {5, "/e"}}}));
 
+struct HostCase {
+    std::vector<std::string_view> arguments;
+    bool window;
+    std::optional<std::string> file;
+    std::map<int, std::string> mapped;
+};
+
+class CommandLineHosts : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(CommandLineHosts, ChoosesTheWindowAndTheFileToOpen) {
+    const HostCase& c = GetParam();
+    const CommandLine command = parseCommandLine(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<RunViewer>(command));
+    const RunViewer& run = std::get<RunViewer>(command);
+    EXPECT_EQ(run.window, c.window);
+    EXPECT_EQ(run.file, c.file);
+    for (const auto& [drive, directory] : c.mapped) {
+        EXPECT_EQ(run.drives.directoryOf(drive), directory) << "drive " << drive;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineHosts,
+    ::testing::Values(
+        HostCase{{}, false, std::nullopt, {}}, HostCase{{"--window"}, true, std::nullopt, {}},
+        HostCase{{"FAX1.DAT"}, false, "FAX1.DAT", {}},
+        HostCase{{"/home/u/Faxes/chart 2.dat", "--window"}, true, "/home/u/Faxes/chart 2.dat", {}},
+        // Options shortened to a unique beginning.
+        HostCase{{"--win", "--dr", "A=/a", "x"}, true, "x", {{1, "/a"}}},
+        HostCase{{"--d=b=/b", "--w"}, true, std::nullopt, {{2, "/b"}}},
+        // After "--" a FILE may begin with "-".
+        HostCase{{"--window", "--", "--help"}, true, "--help", {}},
+        HostCase{{"--", "-"}, false, "-", {}},
+        HostCase{{"--drive", "A=/a", "extra"}, false, "extra", {{1, "/a"}}}));
+
 struct PrintCase {
     std::vector<std::string_view> arguments;
     OutputStream stream;
@@ -88,9 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
             "vyne 1.24\nCopyright (C) 2026 the Vyne authors; MIT License, without warranty.\n"},
         PrintCase{{"--drive", "A=/a", "--help"}, OutputStream::StandardOutput, 0, kUsageLine},
         PrintCase{{"--help", "--no-such"}, OutputStream::StandardOutput, 0, kUsageLine},
+        PrintCase{{"--he"}, OutputStream::StandardOutput, 0, kUsageLine},
+        PrintCase{{"FILE", "--vers"}, OutputStream::StandardOutput, 0, "vyne 1.24\n"},
         // Anything else is a usage error.
         usageError({"--no-such"}), usageError({"-h"}), usageError({"--HELP"}),
-        usageError({"--version=2"}), usageError({"FAX1.DAT"}), usageError({""}),
+        usageError({"--version=2"}), usageError({"FAX1.DAT", "FAX2.DAT"}), usageError({""}),
         usageError({"--no-such", "--help"}), usageError({"--drive"}), usageError({"--drive", "A"}),
         usageError({"--drive", "A="}), usageError({"--drive", "A:"}),
         usageError({"--drive", "A:/a"}), usageError({"--drive", "=/a"}),
@@ -99,13 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Drive C is the working directory.
         usageError({"--drive", "C=/c"}), usageError({"--drive", "c=/c"}), usageError({"--drive=A"}),
         usageError({"--drive="}), usageError({"--drive", "A=/a", "--drive", "a=/b"}),
-        usageError({"--drive", "A=/a", "extra"})));
+        usageError({"--drive", "A=/a", "extra", "more"}), usageError({"--window=yes"}),
+        usageError({"--dr"}), usageError({"---help"}), usageError({"-w"})));
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const auto command = parseCommandLine({"--help"});
     ASSERT_TRUE(std::holds_alternative<PrintAndExit>(command));
     const std::string& text = std::get<PrintAndExit>(command).text;
-    for (const std::string_view option : {"--drive LETTER=DIR", "--help", "--version"}) {
+    for (const std::string_view option :
+         {"--drive LETTER=DIR", "--window", "--help", "--version", "FILE"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

@@ -33,6 +33,8 @@ public:
         source->failAt(faultAt_, DiskFault::MediaError);
         return {FileOpenResult::Opened, std::move(source)};
     }
+    Opened openHostPath(std::string_view /*hostPath*/) const override { return {}; }
+    Text shownNameOf(std::string_view hostPath) const override { return Text{hostPath}; }
 
 private:
     std::string bytes_;

@@ -1,0 +1,196 @@
+#include "host/window/window_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace vyne::host {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+constexpr std::uint8_t kLightGrey = 0xAA;
+constexpr std::uint8_t kFull = 0xFF;
+constexpr char kEndedTitle[] = "Vyne - ended; press a key to close";
+
+std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {
+    return {SDL_MapRGB(format, 0, 0, 0), SDL_MapRGB(format, kLightGrey, kLightGrey, kLightGrey),
+            SDL_MapRGB(format, kFull, kFull, kFull)};
+}
+
+}  // namespace
+
+WindowDisplay::WindowDisplay(SDL_Window* window)
+    : window_(window),
+      base_(std::make_unique<ScreenFrame>()),
+      shown_(std::make_unique<ScreenFrame>()),
+      next_(std::make_unique<ScreenFrame>()) {
+    SDL_SetWindowTitle(window_, kTitle);
+}
+
+WindowDisplay::~WindowDisplay() {
+    if (shadow_ != nullptr) {
+        SDL_FreeSurface(shadow_);
+    }
+}
+
+void WindowDisplay::present(const ScreenModel& screen) {
+    const Clock::time_point now = Clock::now();
+    const bool cursorMoved = screen.cursorVisible != cursorVisible_ ||
+                             screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_;
+    if (cursorMoved) {
+        // A cursor that moves or appears is lit at once, as typing shows it.
+        blinkSince_ = now;
+        cursorVisible_ = screen.cursorVisible;
+        cursorRow_ = screen.cursorRow;
+        cursorColumn_ = screen.cursorColumn;
+    }
+    screen_ = screen;
+    drawScreen(screen, false, *base_);
+    draw(now);
+}
+
+void WindowDisplay::beep() { beep_.sound(Clock::now()); }
+
+void WindowDisplay::tick(Clock::time_point now) {
+    beep_.settle(now);
+    if (screen_) {
+        draw(now);
+    }
+}
+
+std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const {
+    if (!cursorVisible_) {
+        return std::nullopt;
+    }
+    const auto phases = (Clock::now() - blinkSince_) / kBlinkPhase;
+    return blinkSince_ + (phases + 1) * kBlinkPhase;
+}
+
+std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const {
+    const std::optional<Clock::time_point> blink = nextBlink();
+    const std::optional<Clock::time_point> beepEnd = beep_.deadline();
+    if (blink && beepEnd) {
+        return std::min(*blink, *beepEnd);
+    }
+    return blink ? blink : beepEnd;
+}
+
+void WindowDisplay::redrawAll() {
+    allStale_ = true;
+    tick(Clock::now());
+}
+
+void WindowDisplay::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawAll();
+}
+
+void WindowDisplay::showEnded() { SDL_SetWindowTitle(window_, kEndedTitle); }
+
+bool WindowDisplay::cursorLit(Clock::time_point now) const {
+    return (now - blinkSince_) / kBlinkPhase % 2 == 0;
+}
+
+void WindowDisplay::draw(Clock::time_point now) {
+    SDL_Surface* surface = target();
+    if (surface == nullptr) {
+        return;
+    }
+    // A blink changes only the cursor: the rest comes from the screen as
+    // drawn at the last present.
+    *next_ = *base_;
+    if (cursorLit(now)) {
+        drawCursor(*screen_, *next_);
+    }
+    if (allStale_) {
+        SDL_FillRect(surface, nullptr, coloursFor(surface->format)[0]);
+        drawRows(surface, {0, ScreenFrame::kHeight});
+        send(surface, {0, ScreenFrame::kHeight});
+        allStale_ = false;
+    } else if (const RowSpan rows = changedRows(*shown_, *next_); rows.count > 0) {
+        drawRows(surface, rows);
+        send(surface, rows);
+    }
+    std::swap(shown_, next_);
+}
+
+SDL_Surface* WindowDisplay::target() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    const PixelSize size{surface->w, surface->h};
+    if (size != surfaceSize_) {
+        surfaceSize_ = size;
+        placement_ = placeScreen(size);
+        line_.assign(static_cast<std::size_t>(size.width), 0);
+        allStale_ = true;
+        if (shadow_ != nullptr) {
+            SDL_FreeSurface(shadow_);
+            shadow_ = nullptr;
+        }
+    }
+    if (surface->format->BytesPerPixel == kBytesPerPixel) {
+        return surface;
+    }
+    if (shadow_ == nullptr) {
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                 SDL_PIXELFORMAT_XRGB8888);
+    }
+    return shadow_;
+}
+
+// Each screen row becomes one line of window pixels, copied to as many
+// window rows as the scale makes it high; what falls outside the window is
+// left out.
+void WindowDisplay::drawRows(SDL_Surface* surface, RowSpan rows) {
+    const std::array<Uint32, 3> colours = coloursFor(surface->format);
+    const int scale = placement_.scale;
+    const int rowHeight = placement_.height / ScreenFrame::kHeight;
+    const int left = std::max(0, placement_.left);
+    const int right = std::min(surface->w, placement_.left + placement_.width);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = rows.first; y < rows.first + rows.count; ++y) {
+        const ScreenColour* source = next_->row(y);
+        for (int x = left; x < right; ++x) {
+            const auto colour = source[(x - placement_.left) / scale];
+            line_[static_cast<std::size_t>(x)] = colours[static_cast<std::size_t>(colour)];
+        }
+        const int top = placement_.top + y * rowHeight;
+        for (int windowRow = std::max(0, top); windowRow < std::min(surface->h, top + rowHeight);
+             ++windowRow) {
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(windowRow) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(left) * kBytesPerPixel,
+                        &line_[static_cast<std::size_t>(left)],
+                        static_cast<std::size_t>(right - left) * kBytesPerPixel);
+        }
+    }
+}
+
+void WindowDisplay::send(SDL_Surface* surface, RowSpan rows) {
+    const int rowHeight = placement_.height / ScreenFrame::kHeight;
+    const bool whole = rows.first == 0 && rows.count == ScreenFrame::kHeight;
+    SDL_Rect rect{0, 0, surface->w, surface->h};
+    if (!whole) {
+        const int top = std::max(0, placement_.top + rows.first * rowHeight);
+        const int bottom =
+            std::min(surface->h, placement_.top + (rows.first + rows.count) * rowHeight);
+        rect = {std::max(0, placement_.left), top, std::min(surface->w, placement_.width),
+                bottom - top};
+    }
+    if (surface == shadow_) {
+        SDL_Rect copy = rect;
+        SDL_BlitSurface(shadow_, &rect, SDL_GetWindowSurface(window_), &copy);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+}
+
+}  // namespace vyne::host

@@ -1,0 +1,137 @@
+#include "host/window/window_session.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "host/window/window_display.h"
+#include "host/window/window_keyboard.h"
+
+namespace vyne::host {
+
+namespace {
+
+constexpr char kCannotOpen[] = "vyne: cannot open a window: ";
+constexpr char kSoundDevices[] = "/dev/snd";
+constexpr char kSoundServers[] = "pulseaudio";
+constexpr std::array<std::string_view, 3> kOwnPixelDrivers{"x11", "offscreen", "dummy"};
+
+void setHint(const char* name, const std::string& value) {
+    if (!value.empty()) {
+        SDL_SetHint(name, value.c_str());
+    }
+}
+
+// SDL's video with the hints set first, quit at the end.
+class SdlVideo {
+public:
+    explicit SdlVideo(const WindowOptions& options) {
+        // SIGINT, SIGTERM and SIGHUP keep their own effects instead of
+        // becoming a quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A viewer left open lets the screen saver start as it would.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        setHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
+        setHint(SDL_HINT_AUDIODRIVER, options.audioDriver);
+        if (options.audioDriver.empty() && std::getenv("SDL_AUDIODRIVER") == nullptr &&
+            !std::filesystem::exists(kSoundDevices)) {
+            // Without sound cards ALSA would only print its complaints on
+            // standard error; a sound server can still play elsewhere.
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, kSoundServers);
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
+        }
+        // Where the driver has window pixels of its own (X11 sends them as
+        // rectangles through shared memory) they are used, not a texture
+        // uploaded whole; the others (Wayland) keep SDL's texture.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (std::find(kOwnPixelDrivers.begin(), kOwnPixelDrivers.end(), driver) !=
+            kOwnPixelDrivers.end()) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+PixelSize startingSize(const WindowOptions& options) {
+    if (options.size) {
+        return *options.size;
+    }
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
+        return windowSizeAt(1);
+    }
+    return windowSizeAt(largestScaleFitting({area.w, area.h}));
+}
+
+SDL_Window* createWindow(PixelSize size) {
+    SDL_Window* window =
+        SDL_CreateWindow(WindowDisplay::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
+    }
+    const PixelSize smallest = windowSizeAt(1);
+    SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+    return window;
+}
+
+class LiveWindowSession final : public WindowSession {
+public:
+    explicit LiveWindowSession(const WindowOptions& options)
+        : video_(options), window_(createWindow(startingSize(options))) {}
+    ~LiveWindowSession() override {
+        keyboard_.reset();
+        display_.reset();
+        SDL_DestroyWindow(window_);
+    }
+    LiveWindowSession(const LiveWindowSession&) = delete;
+    LiveWindowSession& operator=(const LiveWindowSession&) = delete;
+
+    Display& display() override { return *display_; }
+    Keyboard& keyboard() override { return *keyboard_; }
+    WindowDisplay& windowDisplay() override { return *display_; }
+
+    void holdEnded() override {
+        display_->showEnded();
+        try {
+            // A break alone does not close it; a key does.
+            while (keyboard_->wait().none()) {
+                keyboard_->takeBreak();
+            }
+        } catch (const WindowClosed&) {
+            // Closed by the user: as good as a key.
+        }
+    }
+
+private:
+    SdlVideo video_;
+    SDL_Window* window_;
+    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_);
+    std::unique_ptr<WindowKeyboard> keyboard_ = std::make_unique<WindowKeyboard>(*display_);
+};
+
+}  // namespace
+
+bool WindowSession::desktopAvailable() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options) {
+    return std::make_unique<LiveWindowSession>(options);
+}
+
+}  // namespace vyne::host

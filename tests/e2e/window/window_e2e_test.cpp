@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+#include "support/x_desktop.h"
+
+namespace vyne {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::SpawnedProgram;
+using testing::WindowPixels;
+using testing::XvfbServer;
+
+constexpr auto kPatience = 10s;
+constexpr int kPageWidth = 640;
+constexpr int kPictureHeight = 192;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+
+// A PBM picture (P4), a set bit black.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::string bits;
+
+    bool black(int x, int y) const {
+        const std::size_t rowBytes = static_cast<std::size_t>(width + 7) / 8;
+        const auto byte = static_cast<unsigned char>(
+            bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)]);
+        return (byte & (0x80U >> (x % 8))) != 0;
+    }
+};
+
+Bitmap readPbm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    Bitmap bitmap;
+    in >> magic >> bitmap.width >> bitmap.height;
+    in.get();
+    bitmap.bits.assign(std::istreambuf_iterator<char>(in), {});
+    return bitmap;
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs a helper program to its end; its wait status.
+std::optional<int> runToEnd(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment,
+                            const std::filesystem::path& output) {
+    SpawnedProgram program(arguments, environment, {}, output);
+    return program.waitForExit(kPatience);
+}
+
+bool exitedWith(const std::optional<int>& status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// How many pixels of the screenshot's picture area, rows 1 to 24 of the
+// screen, differ from the page at the window's scale.
+int picturePixelsDifferent(const WindowPixels& shot, const Bitmap& page) {
+    const int scale = shot.width / kPageWidth;
+    int wrong = 0;
+    for (int y = 0; y < kPictureHeight * 2 * scale; ++y) {
+        for (int x = 0; x < kPageWidth * scale; ++x) {
+            const std::uint32_t expected = page.black(x / scale, y / (2 * scale)) ? kWhite : kBlack;
+            wrong += shot.at(x, y) != expected ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+class WindowEndToEnd : public ::testing::Test {
+protected:
+    std::vector<std::string> onDisplay() const { return {"DISPLAY=" + xvfb.display()}; }
+    // The viewer on the display, its leak check told of SDL's libdbus.
+    std::vector<std::string> viewerEnvironment() const {
+        return {"DISPLAY=" + xvfb.display(),
+                "LSAN_OPTIONS=print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS};
+    }
+
+    void xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{"xdotool"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        const std::filesystem::path output = directory.path() / "xdotool.out";
+        ASSERT_TRUE(exitedWith(runToEnd(words, onDisplay(), output), 0))
+            << contentsOf(output) << "vyne: " << contentsOf(directory.path() / "vyne.out");
+    }
+
+    // Screenshots until one satisfies the condition or time runs out.
+    template <class Condition>
+    std::optional<WindowPixels> waitForShot(Window window, Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        std::optional<WindowPixels> shot;
+        while (std::chrono::steady_clock::now() < deadline) {
+            shot = testing::screenshot(xvfb.connection(), window);
+            if (shot && condition(*shot)) {
+                return shot;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return shot;
+    }
+
+    XvfbServer xvfb;
+    testing::TempDirectory directory;
+};
+
+// Started without a terminal on standard input and output but with a
+// desktop, as a launcher starts it: the window opens. xdotool types the
+// dialogue; the picture in the window is the page vyne-render draws, pixel
+// for pixel at the window's scale.
+TEST_F(WindowEndToEnd, ShowsChartDatPixelForPixelAndEndsNormally) {
+    const std::filesystem::path samples = VYNE_SAMPLES_DIR;
+    std::filesystem::copy_file(samples / "CHART.DAT", directory.path() / "CHART.DAT");
+    const std::filesystem::path expected = directory.path() / "expected.pbm";
+    ASSERT_TRUE(exitedWith(
+        runToEnd({VYNE_RENDER_BINARY, (samples / "CHART.DAT").string(), expected.string()}, {},
+                 directory.path() / "render.out"),
+        0));
+    const Bitmap page = readPbm(expected);
+    ASSERT_EQ(page.width, kPageWidth);
+    ASSERT_EQ(page.height, kPictureHeight);
+
+    SpawnedProgram vyne({VYNE_BINARY}, viewerEnvironment(), directory.path(),
+                        directory.path() / "vyne.out");
+    const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
+    ASSERT_TRUE(window.has_value());
+    // The work area of 1280 x 1024 holds the screen at scale 2.
+    const auto banner = waitForShot(*window, [](const WindowPixels& shot) {
+        return std::any_of(shot.rgb.begin(), shot.rgb.end(),
+                           [](std::uint32_t pixel) { return pixel != kBlack; });
+    });
+    ASSERT_TRUE(banner.has_value());
+    ASSERT_EQ(banner->width, 1280);
+    ASSERT_EQ(banner->height, 800);
+
+    const std::string id = std::to_string(*window);
+    xdotool({"type", "--window", id, "--delay", "1", "CHART.DAT"});
+    xdotool({"key", "--window", id, "Return", "Return"});
+    const auto picture = waitForShot(
+        *window, [&](const WindowPixels& shot) { return picturePixelsDifferent(shot, page) == 0; });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picturePixelsDifferent(*picture, page), 0);
+
+    xdotool({"key", "--window", id, "space", "n"});
+    // The Return ends the program and closes the window, which xdotool may
+    // find gone when it sends the key's release: its status tells nothing.
+    runToEnd({"xdotool", "key", "--window", id, "Return"}, onDisplay(),
+             directory.path() / "xdotool.out");
+    const std::optional<int> status = vyne.waitForExit(kPatience);
+    EXPECT_TRUE(exitedWith(status, 0));
+    EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "")
+        << "nothing on standard output or error";
+}
+
+}  // namespace
+}  // namespace vyne
+
+namespace vyne {
+namespace {
+
+class WindowSignal : public WindowEndToEnd, public ::testing::WithParamInterface<int> {};
+
+// With its file open at the format prompt, the viewer ends at once by the
+// signal, writing nothing.
+TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignal) {
+    const std::filesystem::path samples = VYNE_SAMPLES_DIR;
+    SpawnedProgram vyne({VYNE_BINARY, "--window", (samples / "CHART.DAT").string()},
+                        viewerEnvironment(), directory.path(), directory.path() / "vyne.out");
+    const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(waitForShot(*window, [](const WindowPixels& shot) {
+        return std::any_of(shot.rgb.begin(), shot.rgb.end(),
+                           [](std::uint32_t pixel) { return pixel != kBlack; });
+    }));
+    ::kill(vyne.pid(), GetParam());
+    const std::optional<int> status = vyne.waitForExit(kPatience);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
+    EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace vyne

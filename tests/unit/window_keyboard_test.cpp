@@ -1,0 +1,104 @@
+#include "host/window/window_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "host/window/beep_tone.h"
+#include "model/scan_codes.h"
+#include "support/offscreen_window.h"
+
+namespace vyne::host {
+namespace {
+
+using testing::OffscreenWindow;
+using testing::pushClose;
+using testing::pushKeyDown;
+using testing::pushText;
+
+class WindowKeyboardTest : public ::testing::Test {
+protected:
+    OffscreenWindow window{{640, 400}};
+    Keyboard& keyboard = window.session().keyboard();
+};
+
+TEST_F(WindowKeyboardTest, TextAndKeyPressesBecomeKeysInOrder) {
+    pushText("y\xc3\xa9");
+    pushKeyDown(SDLK_UP);
+    pushKeyDown(SDLK_c, KMOD_LCTRL);
+    pushKeyDown(SDLK_RETURN);
+
+    EXPECT_EQ(keyboard.wait(), Key::character('y'));
+    EXPECT_EQ(keyboard.wait(), Key::character(130));
+    EXPECT_EQ(keyboard.poll(), Key::extended(scan::kUp));
+    EXPECT_EQ(keyboard.poll(), Key::character(3));
+    EXPECT_EQ(keyboard.poll(), Key::character(13));
+    EXPECT_TRUE(keyboard.poll().none());
+}
+
+TEST_F(WindowKeyboardTest, AltWithALetterIsItsCodeAndNotAlsoTheLetter) {
+    // The desktop sends the letter as text too, after the key press.
+    pushKeyDown(SDLK_x, KMOD_LALT);
+    pushText("x");
+    pushText("q");
+
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x2D));
+    EXPECT_EQ(keyboard.poll(), Key::character('q'));
+    EXPECT_TRUE(keyboard.poll().none());
+}
+
+TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
+    WindowBeep& beep = window.display().beeper();
+    EXPECT_FALSE(beep.sounding());
+
+    pushText("\xe2\x82\xac");  // the euro sign
+    EXPECT_TRUE(keyboard.poll().none());
+
+    // The beep is queued and the poll did not wait for it to sound: at most
+    // the whole tone, two eighths of a second of 16-bit samples, waits.
+    ASSERT_TRUE(beep.sounding());
+    EXPECT_GT(beep.queuedBytes(), 0U);
+    EXPECT_LE(beep.queuedBytes(), 2U * 48000 / 4);
+
+    // Waiting for a key, the keyboard wakes at the beep's end and the audio
+    // device is let go of once it is played.
+    const auto deadline = beep.deadline();
+    ASSERT_TRUE(deadline.has_value());
+    EXPECT_GE(*deadline - WindowBeep::Clock::now(), std::chrono::milliseconds(250));
+    pushText("k");
+    EXPECT_EQ(keyboard.wait(), Key::character('k'));
+    EXPECT_TRUE(beep.sounding()) << "a key that comes first does not cut the beep short";
+    for (int tries = 0; tries < 100 && beep.sounding(); ++tries) {
+        beep.settle(WindowBeep::Clock::now() + std::chrono::seconds(1));
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(beep.sounding());
+}
+
+TEST_F(WindowKeyboardTest, CtrlBreakRaisesTheBreakFlagAndWakesTheWait) {
+    pushKeyDown(SDLK_PAUSE, KMOD_RCTRL);
+    EXPECT_TRUE(keyboard.wait().none());
+    EXPECT_TRUE(keyboard.takeBreak());
+    EXPECT_FALSE(keyboard.takeBreak());
+}
+
+TEST_F(WindowKeyboardTest, FullScreenKeysBelongToTheWindow) {
+    const auto fullScreen = [&] {
+        return (SDL_GetWindowFlags(window.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
+    pushKeyDown(SDLK_F11);
+    EXPECT_TRUE(keyboard.poll().none());
+    EXPECT_TRUE(fullScreen());
+
+    pushKeyDown(SDLK_RETURN, KMOD_LALT);
+    pushText("z");
+    EXPECT_EQ(keyboard.wait(), Key::character('z'));
+    EXPECT_FALSE(fullScreen());
+    EXPECT_TRUE(keyboard.poll().none());
+}
+
+TEST_F(WindowKeyboardTest, ClosingTheWindowEndsTheWait) {
+    pushClose();
+    EXPECT_THROW(keyboard.wait(), WindowClosed);
+}
+
+}  // namespace
+}  // namespace vyne::host
