@@ -1,31 +1,26 @@
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string>
-#include <vector>
+
+#include "host/command_words.h"
+#include "tools/tool_failure.h"
 
 namespace vyne::tools {
 
-// The words of a command line sorted into options and operands by
-// getopt_long: long options only, each named in full or by an unambiguous
-// beginning; options and operands may come in any order; "-" alone is an
-// operand, and every word after "--" is one. An option that takes a value
-// has it after "=" or as the next word. Options keep their order and are
-// named in full, with their "--".
-struct CommandLine {
-    struct Option {
-        std::string name;
-        std::optional<std::string> value;
-    };
-    std::vector<Option> options;
-    std::vector<std::string> operands;
+// The converters' command line split into options and operands. A word
+// that cannot be taken is a usage error once the options before it have had
+// their say (--help and --version decide first).
+inline host::CommandWords splitCommandLine(int argc, const char* const* argv,
+                                           const std::set<std::string>& flags,
+                                           const std::set<std::string>& optionsWithValue) {
+    return host::CommandWords::split(argc, argv, flags, optionsWithValue);
+}
 
-    // Throws UsageError for an option that is neither a flag nor an option
-    // with a value, one whose beginning names more than one, and one that
-    // lacks its value or has one it does not take.
-    static CommandLine split(int argc, const char* const* argv, const std::set<std::string>& flags,
-                             const std::set<std::string>& optionsWithValue);
-};
+inline void requireTaken(const host::CommandWords& words) {
+    if (words.error) {
+        throw UsageError(*words.error);
+    }
+}
 
 }  // namespace vyne::tools

@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     using namespace vyne::tools;
     interrupt_cleanup::install();
     return runTool(kProgram, [&] {
-        const CommandLine line =
-            CommandLine::split(argc, argv, {kHelpOption, kVersionOption}, {kPageOption});
+        const vyne::host::CommandWords line =
+            splitCommandLine(argc, argv, {kHelpOption, kVersionOption}, {kPageOption});
         std::uint32_t page = 1;
         // The first of --help and --version decides.
-        for (const CommandLine::Option& option : line.options) {
+        for (const vyne::host::CommandWords::Option& option : line.options) {
             if (option.name == kPageOption) {
                 page = pageOf(*option.value);
                 continue;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
             }
             return ExitStatus::Success;
         }
+        requireTaken(line);
         if (line.operands.size() != kOperandCount) {
             throw UsageError("expected INPUT and OUTPUT");
         }

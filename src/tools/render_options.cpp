@@ -118,13 +118,13 @@ void setSingleOutput(RenderOptions& options, bool pages, const std::optional<Ima
 }  // namespace
 
 RenderOptions parseRenderOptions(int argc, const char* const* argv) {
-    const CommandLine line = CommandLine::split(argc, argv, {kPages, kHelp, kVersion},
-                                                {kFormat, kTo, kOutputDirectory, kJobs});
+    const host::CommandWords line = splitCommandLine(argc, argv, {kPages, kHelp, kVersion},
+                                                     {kFormat, kTo, kOutputDirectory, kJobs});
     RenderOptions options;
     bool pages = false;
     std::optional<ImageFormat> type;
     std::optional<std::string> directory;
-    for (const CommandLine::Option& option : line.options) {
+    for (const host::CommandWords::Option& option : line.options) {
         if (option.name == kHelp) {
             options.action = RenderAction::ShowHelp;
             return options;
@@ -145,6 +145,7 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
             pages = true;
         }
     }
+    requireTaken(line);
     if (directory) {
         if (line.operands.empty()) {
             throw UsageError("expected at least one INPUT");

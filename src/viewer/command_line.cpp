@@ -1,29 +1,20 @@
 #include "viewer/command_line.h"
 
-#include <getopt.h>
-
 #include <array>
 #include <cctype>
 #include <optional>
 
+#include "host/command_words.h"
 #include "version_text.h"
 
 namespace vyne {
 
 namespace {
 
-enum OptionCode : int { kDriveCode = 'd', kWindowCode = 'w', kHelpCode = 'h', kVersionCode = 'v' };
-
-constexpr std::array<option, 5> kOptions{{
-    {"drive", required_argument, nullptr, kDriveCode},
-    {"window", no_argument, nullptr, kWindowCode},
-    {"help", no_argument, nullptr, kHelpCode},
-    {"version", no_argument, nullptr, kVersionCode},
-    {nullptr, 0, nullptr, 0},
-}};
-// No short options; the leading ":" tells a missing value apart from an
-// unknown option.
-constexpr char kShortOptions[] = ":";
+const std::string kDriveOption = "--drive";
+const std::string kWindowOption = "--window";
+const std::string kHelpOption = "--help";
+const std::string kVersionOption = "--version";
 constexpr char kProgramName[] = "vyne";
 constexpr char kMappingMark = '=';
 
@@ -77,24 +68,23 @@ std::string quoted(std::string_view argument) {
     return text;
 }
 
-// getopt_long's argument vector: the program's name, then copies of the
-// arguments it may reorder.
+// The arguments as the program got them, its name first.
 class ArgumentVector {
 public:
     explicit ArgumentVector(const std::vector<std::string_view>& arguments) {
         words_.emplace_back(kProgramName);
         words_.insert(words_.end(), arguments.begin(), arguments.end());
-        for (std::string& word : words_) {
-            pointers_.push_back(word.data());
+        for (const std::string& word : words_) {
+            pointers_.push_back(word.c_str());
         }
         pointers_.push_back(nullptr);
     }
     int count() const { return static_cast<int>(words_.size()); }
-    char** data() { return pointers_.data(); }
+    const char* const* data() const { return pointers_.data(); }
 
 private:
     std::vector<std::string> words_;
-    std::vector<char*> pointers_;
+    std::vector<const char*> pointers_;
 };
 
 std::optional<PrintAndExit> addDrive(RunViewer& run, std::string_view value) {
@@ -114,47 +104,36 @@ std::optional<PrintAndExit> addDrive(RunViewer& run, std::string_view value) {
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
-    ArgumentVector argv(arguments);
+    const ArgumentVector argv(arguments);
+    const host::CommandWords words = host::CommandWords::split(
+        argv.count(), argv.data(), {kWindowOption, kHelpOption, kVersionOption}, {kDriveOption});
     RunViewer run;
-    // A fresh scan: getopt keeps its place between calls.
-    optind = 0;
-    opterr = 0;
-    for (;;) {
-        const int code =
-            getopt_long(argv.count(), argv.data(), kShortOptions, kOptions.data(), nullptr);
-        if (code == -1) {
-            break;
+    for (const host::CommandWords::Option& option : words.options) {
+        if (option.name == kHelpOption) {
+            return PrintAndExit{std::string{kUsage} + std::string{kHelp},
+                                OutputStream::StandardOutput, kExitNormal};
         }
-        switch (code) {
-            case kHelpCode:
-                return PrintAndExit{std::string{kUsage} + std::string{kHelp},
-                                    OutputStream::StandardOutput, kExitNormal};
-            case kVersionCode:
-                return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
-            case kWindowCode:
-                run.window = true;
-                break;
-            case kDriveCode:
-                if (auto error = addDrive(run, optarg)) {
-                    return *error;
-                }
-                break;
-            case ':':
-                return usageError("--drive needs LETTER=DIR");
-            default:
-                return usageError("unknown argument " + quoted(argv.data()[optind - 1]));
+        if (option.name == kVersionOption) {
+            return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
+        }
+        if (option.name == kWindowOption) {
+            run.window = true;
+        } else if (auto error = addDrive(run, *option.value)) {
+            return *error;
         }
     }
-    const int operands = argv.count() - optind;
-    if (operands > 1) {
-        return usageError("only one FILE, not also " + quoted(argv.data()[optind + 1]));
+    // The options before a word that cannot be taken have had their say.
+    if (words.error) {
+        return usageError(*words.error);
     }
-    if (operands == 1) {
-        const std::string_view file = argv.data()[optind];
-        if (file.empty()) {
+    if (words.operands.size() > 1) {
+        return usageError("only one FILE, not also " + quoted(words.operands[1]));
+    }
+    if (words.operands.size() == 1) {
+        if (words.operands.front().empty()) {
             return usageError("FILE must not be empty");
         }
-        run.file = std::string{file};
+        run.file = words.operands.front();
     }
     return run;
 }

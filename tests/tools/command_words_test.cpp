@@ -1,29 +1,32 @@
+#include "host/command_words.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "support/temp_directory.h"
-#include "tools/command_line.h"
-#include "tools/tool_failure.h"
 #include "tools/tool_process.h"
 
 namespace vyne::tools {
 namespace {
 
-CommandLine split(std::vector<std::string> words) {
+using host::CommandWords;
+using host::CommandWordsError;
+
+CommandWords split(std::vector<std::string> words) {
     words.insert(words.begin(), "tool");
     std::vector<const char*> argv;
     for (const std::string& word : words) {
         argv.push_back(word.c_str());
     }
-    return CommandLine::split(static_cast<int>(argv.size()), argv.data(), {"--pages", "--paper"},
-                              {"--format", "--to"});
+    return CommandWords::split(static_cast<int>(argv.size()), argv.data(), {"--pages", "--paper"},
+                               {"--format", "--to"});
 }
 
-std::string described(const CommandLine& line) {
+std::string described(const CommandWords& line) {
     std::string text;
-    for (const CommandLine::Option& option : line.options) {
+    for (const CommandWords::Option& option : line.options) {
         text += option.name + (option.value ? "=" + *option.value : "") + " ";
     }
     for (const std::string& operand : line.operands) {
@@ -32,7 +35,7 @@ std::string described(const CommandLine& line) {
     return text;
 }
 
-TEST(ToolCommandLine, SplitsAsGetoptLongDoes) {
+TEST(CommandWords, SplitsAsGetoptLongDoes) {
     struct Case {
         std::vector<std::string> words;
         std::string expected;
@@ -51,7 +54,7 @@ TEST(ToolCommandLine, SplitsAsGetoptLongDoes) {
     }
 }
 
-TEST(ToolCommandLine, RefusesWhatItCannotTake) {
+TEST(CommandWords, RefusesWhatItCannotTake) {
     struct Case {
         std::vector<std::string> words;
         std::string message;
@@ -66,18 +69,28 @@ TEST(ToolCommandLine, RefusesWhatItCannotTake) {
              Case{{"--pages=yes"}, "--pages takes no value"},
              Case{{"--pag=yes"}, "--pages takes no value"},
          }) {
-        try {
-            split(c.words);
-            ADD_FAILURE() << "accepted " << c.words.front();
-        } catch (const UsageError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        const CommandWords line = split(c.words);
+        EXPECT_EQ(line.error, c.message) << c.words.front();
+        EXPECT_TRUE(line.operands.empty()) << c.words.front();
+        EXPECT_THROW(line.requireTaken(), CommandWordsError) << c.words.front();
     }
+}
+
+// The options before a word that cannot be taken stand, so that --help
+// written first still decides; nothing after the wrong word is taken.
+TEST(CommandWords, KeepsTheOptionsBeforeAWrongWord) {
+    const CommandWords line = split({"--pages", "a", "--fast", "--format", "2", "b"});
+    EXPECT_EQ(described(line), "--pages ");
+    EXPECT_EQ(line.error, "unknown option --fast");
+    const testing::ToolRun help = testing::runProgram(VYNE_RENDER, {"--help", "--fast"}, ".");
+    EXPECT_EQ(help.status, 0) << help.err;
+    const testing::ToolRun wrong = testing::runProgram(VYNE_RENDER, {"--fast", "--help"}, ".");
+    EXPECT_EQ(wrong.status, 2) << wrong.out;
 }
 
 // The converters take abbreviations, values after "=" and operands after
 // "--".
-TEST(ToolCommandLine, TheConvertersTakeItsForms) {
+TEST(CommandWords, TheConvertersTakeItsForms) {
     testing::TempDirectory directory;
     directory.write("-in.dat", std::string("o0\x1a"));
     const testing::ToolRun plain =

@@ -1,12 +1,10 @@
-#include "tools/command_line.h"
+#include "host/command_words.h"
 
 #include <getopt.h>
 
 #include <cstring>
 
-#include "tools/tool_failure.h"
-
-namespace vyne::tools {
+namespace vyne::host {
 
 namespace {
 
@@ -47,9 +45,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-CommandLine CommandLine::split(int argc, const char* const* argv,
-                               const std::set<std::string>& flags,
-                               const std::set<std::string>& optionsWithValue) {
+CommandWords CommandWords::split(int argc, const char* const* argv,
+                                 const std::set<std::string>& flags,
+                                 const std::set<std::string>& optionsWithValue) {
     std::vector<std::string> names;
     std::vector<option> table;
     for (const auto* group : {&flags, &optionsWithValue}) {
@@ -73,7 +71,7 @@ CommandLine CommandLine::split(int argc, const char* const* argv,
     }
     words.push_back(nullptr);
 
-    CommandLine line;
+    CommandWords line;
     ::opterr = 0;
     ::optind = 0;  // starts a fresh scan
     for (;;) {
@@ -83,22 +81,22 @@ CommandLine CommandLine::split(int argc, const char* const* argv,
         }
         const char* const word = words[static_cast<std::size_t>(::optind - 1)];
         if (code == ':') {
-            throw UsageError(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
-                             " needs a value");
+            return line.wrong(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
+                              " needs a value");
         }
         if (code == '?') {
             if (::optopt >= kFirstOptionCode) {
-                throw UsageError(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
-                                 " takes no value");
+                return line.wrong(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
+                                  " takes no value");
             }
             const std::string written = ::optopt != 0 && std::strncmp(word, "--", 2) != 0
                                             ? std::string("-") + static_cast<char>(::optopt)
                                             : writtenName(word);
             const std::vector<std::string> matches = namesBeginningWith(written, names);
             if (matches.size() > 1) {
-                throw UsageError("ambiguous option " + written + " (" + joined(matches) + ")");
+                return line.wrong("ambiguous option " + written + " (" + joined(matches) + ")");
             }
-            throw UsageError("unknown option " + written);
+            return line.wrong("unknown option " + written);
         }
         Option option;
         option.name = names[static_cast<std::size_t>(code - kFirstOptionCode)];
@@ -113,4 +111,4 @@ CommandLine CommandLine::split(int argc, const char* const* argv,
     return line;
 }
 
-}  // namespace vyne::tools
+}  // namespace vyne::host
