@@ -50,7 +50,11 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
+# Each fault on a line of its own, as it stands (an error message would be
+# wrapped), then the failure.
 if(faults)
-    list(JOIN faults "\n" report)
-    message(FATAL_ERROR "Layer check failed:\n${report}")
+    foreach(fault IN LISTS faults)
+        message(NOTICE "${fault}")
+    endforeach()
+    message(FATAL_ERROR "Layer check failed")
 endif()
