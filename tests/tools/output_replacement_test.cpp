@@ -255,5 +255,21 @@ TEST(OutputReplacement, DevStdoutOnAPipeGetsTheBytes) {
     }
 }
 
+// The temporary file beside an output takes a name of its own length, so
+// that an output name as long as a directory entry may be is written.
+TEST(OutputReplacement, ALongOutputNameIsWritten) {
+    DeviceFixture fixture;
+    const std::string render = std::string(246, 'r') + ".png";
+    const std::string encode = std::string(246, 'e') + ".dat";
+    ASSERT_EQ(render.size(), 250U);
+    const ToolRun rendered = runProgram(VYNE_RENDER, {"in.dat", render}, fixture.directory.path());
+    const ToolRun encoded = runProgram(VYNE_ENCODE, {"in.pbm", encode}, fixture.directory.path());
+    EXPECT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(entriesOf(fixture.directory.path()),
+              (std::vector<std::string>{encode, "in.dat", "in.pbm", render}));
+    EXPECT_FALSE(readWhole(fixture.directory.path() / render).empty());
+}
+
 }  // namespace
 }  // namespace vyne::testing
