@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "tools/progress_display.h"
+
 namespace vyne::tools {
 
-namespace {
-
-constexpr auto kQuietTime = std::chrono::seconds(1);
-constexpr auto kRefreshTime = std::chrono::milliseconds(250);
-constexpr double kMegabyte = 1e6;
-constexpr const char* kEraseLine = "\r\x1b[K";
-
-}  // namespace
+using progress_display::kEraseLine;
+using progress_display::kMegabyte;
+using progress_display::kQuietTime;
+using progress_display::kRefreshTime;
 
 BatchProgress::BatchProgress(std::string program, std::size_t files, bool enabled)
     : program_(std::move(program)), files_(files), enabled_(enabled), start_(Clock::now()) {}
@@ -41,16 +39,25 @@ void BatchProgress::report(const std::string& line) {
     std::fflush(stderr);
 }
 
+void BatchProgress::finish(const std::string& summary) {
+    const std::lock_guard lock(mutex_);
+    erase();
+    enabled_ = false;
+    std::fprintf(stderr, "%s: %s\n", program_.c_str(), summary.c_str());
+    std::fflush(stderr);
+}
+
 void BatchProgress::show() {
-    std::fprintf(stderr, "%s%s: %zu of %zu files, %.1f MB read", kEraseLine, program_.c_str(),
-                 done_, files_, static_cast<double>(bytes_) / kMegabyte);
+    std::fprintf(stderr, "%.*s%s: %zu of %zu files, %.1f MB read",
+                 static_cast<int>(kEraseLine.size()), kEraseLine.data(), program_.c_str(), done_,
+                 files_, static_cast<double>(bytes_) / kMegabyte);
     std::fflush(stderr);
     shown_ = true;
 }
 
 void BatchProgress::erase() {
     if (shown_) {
-        std::fputs(kEraseLine, stderr);
+        std::fprintf(stderr, "%.*s", static_cast<int>(kEraseLine.size()), kEraseLine.data());
         shown_ = false;
     }
 }

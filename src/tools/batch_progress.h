@@ -22,6 +22,9 @@ public:
     void fileDone(std::uint64_t bytes);
     // Writes one line of report, above the progress line.
     void report(const std::string& line);
+    // Takes the progress line away for good and writes the batch's last
+    // line, the summary.
+    void finish(const std::string& summary);
 
 private:
     using Clock = std::chrono::steady_clock;

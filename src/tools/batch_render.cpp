@@ -68,7 +68,7 @@ ExitStatus renderBatch(const RenderOptions& options, const std::string& program)
         thread.join();
     }
     const std::size_t total = options.inputs.size();
-    progress.report(std::to_string(total - failed) + " of " + std::to_string(total) +
+    progress.finish(std::to_string(total - failed) + " of " + std::to_string(total) +
                     " files converted" +
                     (failed != 0 ? ", " + std::to_string(failed.load()) + " failed" : ""));
     return failed != 0 ? ExitStatus::Failure : ExitStatus::Success;

@@ -17,6 +17,9 @@ namespace {
 constexpr std::array<int, 4> kInterrupts{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 // More than the files that the largest batch has open at once.
 constexpr std::size_t kSlots = 1024;
+// A temporary file's name: short and of one length, so that it fits in its
+// directory whatever the length of the name it is to take.
+constexpr std::string_view kTemporaryPrefix = ".vyne-";
 constexpr int kSuffixLength = 6;
 constexpr int kCreateTries = 100;
 constexpr mode_t kPrivateMode = 0600;
@@ -90,14 +93,20 @@ void onInterrupt(int signal) {
     waitForTheEnd();
 }
 
-std::string randomSuffix() {
+std::string randomName() {
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
-    std::string suffix = ".";
+    std::string name(kTemporaryPrefix);
     for (int i = 0; i < kSuffixLength; ++i) {
-        suffix += kSuffixLetters[pick(random)];
+        name += kSuffixLetters[pick(random)];
     }
-    return suffix;
+    return name;
+}
+
+// The directory part of a name, with its slash; empty for a bare name.
+std::string directoryOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -130,8 +139,9 @@ TemporaryFile::TemporaryFile(const std::string& besideName) {
         error_ = EMFILE;
         return;
     }
+    const std::string directory = directoryOf(besideName);
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        name_ = besideName + randomSuffix();
+        name_ = directory + randomName();
         descriptor_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode);
         if (descriptor_ >= 0 || errno != EEXIST) {
             break;

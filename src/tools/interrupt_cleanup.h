@@ -16,9 +16,9 @@ void install();
 // given that name or removed.
 class TemporaryFile {
 public:
-    // Creates a new file named besideName and a suffix of random letters,
-    // open for reading and writing with mode 0600. On failure descriptor() is -1 and
-    // error() tells errno.
+    // Creates a new file in the directory of besideName, named ".vyne-"
+    // and six random letters, open for reading and writing with mode 0600. On failure descriptor()
+    // is -1 and error() tells errno.
     explicit TemporaryFile(const std::string& besideName);
     // Removes the file unless it was renamed.
     ~TemporaryFile();

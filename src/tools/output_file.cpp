@@ -1,5 +1,6 @@
 #include "tools/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,15 +61,32 @@ Target targetOf(const std::string& name) {
     return {path, newFileMode()};
 }
 
+// Whether the name, its links followed, is something there other than a
+// regular file: a device, a FIFO, a pipe or terminal named under /dev or
+// /proc. Such a thing is written into as it is, never replaced.
+bool namesSomethingElse(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
+bool OutputFile::canGoBack(const std::string& name) {
+    return name != kStandardOutput && !namesSomethingElse(name);
+}
+
 OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
-    if (toStandardOutput()) {
+    if (name_ == kStandardOutput) {
+        route_ = Route::StandardOutput;
         displayName_ = "standard output";
         stream_ = stdout;
         return;
     }
     displayName_ = name_;
+    if (namesSomethingElse(name_)) {
+        openInPlace();
+        return;
+    }
     const Target target = targetOf(name_);
     target_ = target.path;
     temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
@@ -82,6 +100,23 @@ OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
         throw ToolFailure(displayName_, "cannot create: " + systemReason());
     }
     temporary_->releaseDescriptor();
+    useLargeBuffer();
+}
+
+// Opened as it is, with no temporary file: renaming one over a device
+// would put a regular file in its place.
+void OutputFile::openInPlace() {
+    route_ = Route::InPlace;
+    const int descriptor = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw ToolFailure(displayName_, "cannot create: " + systemReason());
+    }
+    stream_ = ::fdopen(descriptor, "wb");
+    if (stream_ == nullptr) {
+        const std::string reason = systemReason();
+        ::close(descriptor);
+        throw ToolFailure(displayName_, "cannot create: " + reason);
+    }
     useLargeBuffer();
 }
 
@@ -101,7 +136,12 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::discard() {
-    if (toStandardOutput() && !gathered_) {
+    if (gathered_) {
+        std::fclose(stream_);
+        stream_ = direct_;
+        gathered_ = false;
+    }
+    if (route_ == Route::StandardOutput) {
         std::fflush(stream_);
         return;
     }
@@ -113,10 +153,12 @@ void OutputFile::discard() {
 }
 
 std::FILE* OutputFile::seekableStream() {
-    if (toStandardOutput() && !gathered_) {
-        std::fflush(stdout);
+    if (route_ != Route::Replacement && !gathered_) {
+        std::fflush(stream_);
+        direct_ = stream_;
         stream_ = std::tmpfile();
         if (stream_ == nullptr) {
+            stream_ = direct_;
             throw ToolFailure(displayName_, "cannot create a temporary file: " + systemReason());
         }
         gathered_ = true;
@@ -125,7 +167,7 @@ std::FILE* OutputFile::seekableStream() {
 }
 
 std::optional<std::string> OutputFile::pathForWholeWrite() const {
-    if (toStandardOutput()) {
+    if (route_ != Route::Replacement) {
         return std::nullopt;
     }
     std::string path = "/proc/self/fd/" + std::to_string(::fileno(stream_));
@@ -153,7 +195,7 @@ void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
 
 void OutputFile::copyGatheredOutput() {
     std::FILE* const gathered = stream_;
-    stream_ = stdout;
+    stream_ = direct_;
     if (std::fseek(gathered, 0, SEEK_SET) != 0) {
         std::fclose(gathered);
         throw ToolFailure(displayName_, "write failed: " + systemReason());
@@ -165,7 +207,7 @@ void OutputFile::copyGatheredOutput() {
         if (got == 0) {
             break;
         }
-        if (std::fwrite(bytes.data(), 1, got, stdout) != got) {
+        if (std::fwrite(bytes.data(), 1, got, stream_) != got) {
             std::fclose(gathered);
             throw ToolFailure(displayName_, "write failed: " + systemReason());
         }
@@ -180,7 +222,7 @@ void OutputFile::commit() {
     }
     const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
     const std::string flushReason = flushed ? std::string() : systemReason();
-    if (toStandardOutput()) {
+    if (route_ == Route::StandardOutput) {
         if (!flushed) {
             throw ToolFailure(displayName_, "write failed: " + flushReason);
         }
@@ -194,6 +236,10 @@ void OutputFile::commit() {
     }
     if (!flushed) {
         throw ToolFailure(displayName_, "write failed: " + flushReason);
+    }
+    if (route_ == Route::InPlace) {
+        committed_ = true;
+        return;
     }
     if (const int error = temporary_->renameTo(target_); error != 0) {
         throw ToolFailure(displayName_, std::string("cannot create: ") + std::strerror(error));

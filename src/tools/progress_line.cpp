@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "tools/progress_display.h"
+
 namespace vyne::tools {
 
-namespace {
-
-constexpr auto kQuietTime = std::chrono::seconds(1);
-constexpr auto kRefreshTime = std::chrono::milliseconds(250);
-constexpr double kMegabyte = 1e6;
-constexpr std::string_view kEraseLine = "\r\x1b[K";
-
-}  // namespace
+using progress_display::kEraseLine;
+using progress_display::kMegabyte;
+using progress_display::kQuietTime;
+using progress_display::kRefreshTime;
 
 ProgressLine::ProgressLine(std::string program, bool enabled)
     : program_(std::move(program)), enabled_(enabled), start_(Clock::now()) {}

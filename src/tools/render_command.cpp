@@ -21,8 +21,7 @@ constexpr std::string_view kWritten = "written";
 // at the end.
 bool writtenInOnePass(const RenderOptions& options) {
     return options.pages || options.imageFormat == ImageFormat::Pdf ||
-           (options.imageFormat == ImageFormat::Pbm &&
-            options.output != OutputFile::kStandardOutput);
+           (options.imageFormat == ImageFormat::Pbm && OutputFile::canGoBack(options.output));
 }
 
 void decodeInto(FaxSource& input, const RenderOptions& options, ScreenSink& sink,

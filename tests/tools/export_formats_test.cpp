@@ -11,6 +11,7 @@
 #include "tools/bitmap.h"
 #include "tools/document_pages.h"
 #include "tools/tool_process.h"
+#include "tools/two_screens.h"
 
 namespace vyne::testing {
 namespace {
@@ -19,28 +20,10 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
-const std::string kEnd = "\x1a";
 // TIFF's codes: CCITT Group 4 compression, min-is-white, resolution in inches.
 constexpr std::uint16_t kGroup4 = 4;
 constexpr std::uint16_t kMinIsWhite = 0;
 constexpr std::uint16_t kInch = 2;
-
-PixelSet fullColumn(int x, int bandTop) { return columnPixels(x, bandTop, {0, 1, 2, 3, 4, 5}); }
-PixelSet bandChange(int bandTop) { return columnPixels(0, bandTop, {0, 4, 5}); }
-
-// "o", then 32 band changes each followed by "o": the last one fills the
-// first screen and opens the second.
-const std::string kTwoScreens = "o" + repeat("Kc0000o", 32) + "0" + kEnd;
-
-PixelSet firstOfTwoScreens() {
-    PixelSet screen = fullColumn(0, 0);
-    for (int band = 1; band < 32; ++band) {
-        screen.merge(bandChange(6 * band));
-        screen.merge(fullColumn(1, 6 * band));
-    }
-    return screen;
-}
-PixelSet secondOfTwoScreens() { return unite({bandChange(0), fullColumn(1, 0)}); }
 
 // Three screens of strokes and a dither, so that Group 4 meets long and
 // short runs, a blank band, and columns at both page edges.

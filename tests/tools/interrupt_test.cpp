@@ -23,21 +23,37 @@ namespace fs = std::filesystem;
 // reading the FIFO, its output begun, when the signal comes.
 const std::string kScreens = "o" + repeat("Kc0000o", 320);
 
-// Waits until the directory is there and an entry of it begins with prefix
-// and is more than it; false after five seconds.
-bool waitForEntry(const fs::path& directory, const std::string& prefix) {
+// How the converters' temporary files begin, in the output's directory.
+const std::string kTemporaryPrefix = ".vyne-";
+
+// Whether the directory is there and an entry of it begins with prefix
+// and is more than it.
+bool hasEntry(const fs::path& directory, const std::string& prefix) {
+    const std::vector<std::string> names =
+        fs::is_directory(directory) ? entriesOf(directory) : std::vector<std::string>{};
+    for (const std::string& name : names) {
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits until done() is true; false after five seconds.
+template <typename Done>
+bool waitFor(const Done& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::vector<std::string> names =
-            fs::is_directory(directory) ? entriesOf(directory) : std::vector<std::string>{};
-        for (const std::string& name : names) {
-            if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
-                return true;
-            }
+        if (done()) {
+            return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+bool waitForTemporaryFile(const fs::path& directory) {
+    return waitFor([&] { return hasEntry(directory, kTemporaryPrefix); });
 }
 
 struct SignalCase {
@@ -61,7 +77,7 @@ TEST_P(Interrupted, RemovesTheTemporaryFileAndEndsByTheSignal) {
         FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
         const std::vector<std::string> before = entriesOf(directory.path());
         SpawnedTool tool(VYNE_RENDER, {"in.fifo", output}, directory.path());
-        ASSERT_TRUE(waitForEntry(directory.path(), output + "."));
+        ASSERT_TRUE(waitForTemporaryFile(directory.path()));
         tool.signal(c.number);
         const int status = tool.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
@@ -81,7 +97,10 @@ TEST_P(Interrupted, BatchKeepsTheFinishedFilesOnly) {
         VYNE_RENDER,
         {"--jobs", "1", "--to", "pdf", "--output-dir", "out", "first.dat", "second.fifo"},
         directory.path());
-    ASSERT_TRUE(waitForEntry(directory.path() / "out", "second.pdf."));
+    // The first file done, the second one's temporary file begun.
+    const fs::path out = directory.path() / "out";
+    ASSERT_TRUE(
+        waitFor([&] { return fs::exists(out / "first.pdf") && hasEntry(out, kTemporaryPrefix); }));
     tool.signal(c.number);
     const int status = tool.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
@@ -99,7 +118,7 @@ TEST_P(Interrupted, EncodeRemovesItsTemporaryFile) {
                       false);
     const std::vector<std::string> before = entriesOf(directory.path());
     SpawnedTool tool(VYNE_ENCODE, {"in.fifo", "old.dat"}, directory.path());
-    ASSERT_TRUE(waitForEntry(directory.path(), "old.dat."));
+    ASSERT_TRUE(waitForTemporaryFile(directory.path()));
     tool.signal(c.number);
     const int status = tool.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();

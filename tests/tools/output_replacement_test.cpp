@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,127 @@ mode_t modeOf(const fs::path& path) {
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
+
+mode_t typeOf(const fs::path& path) {
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status.st_mode & S_IFMT;
+}
+
+std::string readAll(int descriptor) {
+    std::string bytes;
+    std::array<char, 1 << 16> chunk{};
+    for (ssize_t got = 0; (got = ::read(descriptor, chunk.data(), chunk.size())) > 0;) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// Runs a program in directory with its standard output a pipe, and
+// collects what comes through the pipe and the exit status.
+ToolRun runIntoPipe(const std::string& program, const std::vector<std::string>& arguments,
+                    const fs::path& directory) {
+    std::array<int, 2> pipe{};
+    if (::pipe(pipe.data()) != 0) {
+        return {};
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], STDOUT_FILENO);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    ToolRun run;
+    run.out = readAll(pipe[0]);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Runs a program that writes into a FIFO, reading from the FIFO as it
+// runs; the read end is opened first, so that neither side waits for the
+// other, and a program that never opens the FIFO leaves nothing read.
+struct FifoRun {
+    ToolRun run;
+    std::string read;
+};
+
+FifoRun runIntoFifo(const std::string& program, const std::vector<std::string>& arguments,
+                    const fs::path& directory, const fs::path& fifo) {
+    const int descriptor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::future<ToolRun> tool =
+        std::async(std::launch::async, [&] { return runProgram(program, arguments, directory); });
+    FifoRun result;
+    std::array<char, 1 << 16> chunk{};
+    for (bool ended = false;;) {
+        const ssize_t got = ::read(descriptor, chunk.data(), chunk.size());
+        if (got > 0) {
+            result.read.append(chunk.data(), static_cast<std::size_t>(got));
+        } else if (ended) {
+            break;
+        } else {
+            ended = tool.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+        }
+    }
+    ::close(descriptor);
+    result.run = tool.get();
+    return result;
+}
+
+// An output of each type and each converter, written into something that
+// is not a regular file, gets the bytes that a regular file of that name
+// gets; only a PBM file's header differs: a regular one is written in one
+// pass, its height filled in at the end in a padded field, and anything
+// else gets the header that standard output gets.
+struct DeviceCase {
+    std::string program;
+    std::vector<std::string> arguments;  // the output name follows
+    std::string reference = "regular";
+};
+
+std::vector<DeviceCase> deviceCases() {
+    return {{VYNE_RENDER, {"--to", "png", "in.dat"}},
+            {VYNE_RENDER, {"--to", "pbm", "in.dat"}, "-"},
+            {VYNE_RENDER, {"--to", "tif", "in.dat"}},
+            {VYNE_RENDER, {"--to", "pdf", "in.dat"}},
+            {VYNE_ENCODE, {"in.pbm"}}};
+}
+
+std::string regularOutput(const DeviceCase& c, const TempDirectory& directory) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(c.reference);
+    const ToolRun run = runProgram(c.program, arguments, directory.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.reference == "-") {
+        return run.out;
+    }
+    const fs::path path = directory.path() / c.reference;
+    std::string bytes = readWhole(path);
+    fs::remove(path);
+    return bytes;
+}
+
+struct DeviceFixture {
+    TempDirectory directory;
+    DeviceFixture() {
+        directory.write("in.dat", kData);
+        directory.write("in.pbm", "P4\n8 1\n\x80");
+    }
+};
 
 // An output name that is a symbolic link is written through: the link
 // stays, and the file it leads to gets the picture.
@@ -65,6 +193,82 @@ TEST(OutputReplacement, AReplacedFileKeepsItsMode) {
     EXPECT_EQ(modeOf(directory.path() / "new.tif"), 0640U);
     EXPECT_EQ(modeOf(directory.path() / "kept.dat"), 0604U);
     EXPECT_NE(readWhole(directory.path() / "kept.tif"), "old");
+}
+
+// A FIFO is written into, not replaced, and its reader gets the bytes of
+// a regular file.
+TEST(OutputReplacement, AFifoIsWrittenIntoAndStaysAFifo) {
+    for (const DeviceCase& c : deviceCases()) {
+        DeviceFixture fixture;
+        const fs::path fifo = fixture.directory.path() / "out.fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const std::string expected = regularOutput(c, fixture.directory);
+        ASSERT_FALSE(expected.empty());
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("out.fifo");
+        const FifoRun run = runIntoFifo(c.program, arguments, fixture.directory.path(), fifo);
+        EXPECT_EQ(run.run.status, 0) << arguments.front() << ": " << run.run.err;
+        EXPECT_TRUE(run.read == expected)
+            << arguments[1] << ": " << run.read.size() << " bytes, not " << expected.size();
+        EXPECT_EQ(typeOf(fifo), static_cast<mode_t>(S_IFIFO));
+        EXPECT_EQ(entriesOf(fixture.directory.path()),
+                  (std::vector<std::string>{"in.dat", "in.pbm", "out.fifo"}));
+    }
+}
+
+// A character device under the output name, reached directly or through
+// a link, stays that device.
+TEST(OutputReplacement, ACharacterDeviceStaysADevice) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mknod needs root";
+    }
+    for (const DeviceCase& c : deviceCases()) {
+        DeviceFixture fixture;
+        const fs::path device = fixture.directory.path() / "null";
+        // The numbers of the null device: whatever is written is dropped.
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        fs::create_symlink("null", fixture.directory.path() / "link");
+        for (const char* name : {"null", "link"}) {
+            std::vector<std::string> arguments = c.arguments;
+            arguments.push_back(name);
+            const ToolRun run = runProgram(c.program, arguments, fixture.directory.path());
+            EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+            EXPECT_EQ(typeOf(device), static_cast<mode_t>(S_IFCHR)) << name;
+            EXPECT_TRUE(fs::is_symlink(fixture.directory.path() / "link"));
+        }
+        EXPECT_EQ(entriesOf(fixture.directory.path()),
+                  (std::vector<std::string>{"in.dat", "in.pbm", "link", "null"}));
+    }
+}
+
+// /dev/stdout on a pipe is the pipe: the bytes go through it.
+TEST(OutputReplacement, DevStdoutOnAPipeGetsTheBytes) {
+    for (const DeviceCase& c : deviceCases()) {
+        DeviceFixture fixture;
+        const std::string expected = regularOutput(c, fixture.directory);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("/dev/stdout");
+        const ToolRun run = runIntoPipe(c.program, arguments, fixture.directory.path());
+        EXPECT_EQ(run.status, 0) << arguments[1];
+        EXPECT_TRUE(run.out == expected)
+            << arguments[1] << ": " << run.out.size() << " bytes, not " << expected.size();
+    }
+}
+
+// The temporary file beside an output takes a name of its own length, so
+// that an output name as long as a directory entry may be is written.
+TEST(OutputReplacement, ALongOutputNameIsWritten) {
+    DeviceFixture fixture;
+    const std::string render = std::string(246, 'r') + ".png";
+    const std::string encode = std::string(246, 'e') + ".dat";
+    ASSERT_EQ(render.size(), 250U);
+    const ToolRun rendered = runProgram(VYNE_RENDER, {"in.dat", render}, fixture.directory.path());
+    const ToolRun encoded = runProgram(VYNE_ENCODE, {"in.pbm", encode}, fixture.directory.path());
+    EXPECT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(entriesOf(fixture.directory.path()),
+              (std::vector<std::string>{encode, "in.dat", "in.pbm", render}));
+    EXPECT_FALSE(readWhole(fixture.directory.path() / render).empty());
 }
 
 }  // namespace

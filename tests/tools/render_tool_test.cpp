@@ -8,18 +8,13 @@
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
 #include "tools/tool_process.h"
+#include "tools/two_screens.h"
 
 namespace vyne::testing {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
-const std::string kEnd = "\x1a";  // Ctrl-Z: nothing behind it is read
-
-// Pixels of a whole column of a band.
-PixelSet fullColumn(int x, int bandTop) { return columnPixels(x, bandTop, {0, 1, 2, 3, 4, 5}); }
-// The selector column of "c" (pattern 35) that every band change draws.
-PixelSet bandChange(int bandTop) { return columnPixels(0, bandTop, {0, 4, 5}); }
 
 PixelSet rowRun(int y, int first, int last) {
     PixelSet pixels;
@@ -126,20 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"FormatReadAsTheViewerReadsIt", "01234" + kEnd, "&H2",
                                  columnPixels(1, 0, {4})}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
-
-// "o", then 32 band changes each followed by "o": the last one fills the
-// first screen and opens the second.
-const std::string kTwoScreens = "o" + repeat("Kc0000o", 32) + "0" + kEnd;
-
-PixelSet firstOfTwoScreens() {
-    PixelSet screen = fullColumn(0, 0);
-    for (int band = 1; band < 32; ++band) {
-        screen.merge(bandChange(6 * band));
-        screen.merge(fullColumn(1, 6 * band));
-    }
-    return screen;
-}
-PixelSet secondOfTwoScreens(int top) { return unite({bandChange(top), fullColumn(1, top)}); }
 
 TEST(RenderScreens, StacksTheScreensInOrder) {
     TempDirectory directory;
