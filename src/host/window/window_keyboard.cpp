@@ -31,9 +31,9 @@ Key WindowKeyboard::wait() {
             return key;
         }
         int timeoutMs = -1;
-        if (const auto blink = display_.nextBlink()) {
+        if (const auto due = display_.nextTick()) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(*blink - WindowDisplay::Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(*due - WindowDisplay::Clock::now());
             timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
         }
         SDL_Event event;

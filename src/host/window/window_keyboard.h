@@ -18,7 +18,7 @@ public:
 };
 
 // The viewer's keys from the window's events. Waiting sleeps in SDL until an
-// event comes or the cursor is due to blink. Closing the window throws
+// event comes, the cursor is due to blink or a beep has been played. Closing the window throws
 // WindowClosed from poll and wait.
 class WindowKeyboard : public Keyboard {
 public:
