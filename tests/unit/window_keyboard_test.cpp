@@ -64,6 +64,27 @@ TEST_F(WindowKeyboardTest, AltWithALetterIsItsCodeAndNotAlsoTheLetter) {
     EXPECT_TRUE(keyboard.poll().none());
 }
 
+TEST_F(WindowKeyboardTest, AltGrGivesItsCharacterAndNotAnAltCode) {
+    // AltGr+Q of a German layout, reported as the mode key or as right Alt,
+    // gives "@"; right Alt with the key's own letter is Alt-Q, and with no
+    // text after it Alt-X.
+    pushKeyDown(SDLK_q, KMOD_MODE);
+    pushText("@");
+    pushKeyDown(SDLK_q, KMOD_RALT);
+    pushText("@");
+    pushKeyDown(SDLK_q, KMOD_RALT);
+    pushText("q");
+    pushKeyDown(SDLK_x, KMOD_RALT);
+    pushKeyDown(SDLK_UP);
+
+    EXPECT_EQ(keyboard.wait(), Key::character('@'));
+    EXPECT_EQ(keyboard.poll(), Key::character('@'));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x10));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x2D));
+    EXPECT_EQ(keyboard.poll(), Key::extended(scan::kUp));
+    EXPECT_TRUE(keyboard.poll().none());
+}
+
 TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
     WindowBeep& beep = window.display().beeper();
     EXPECT_FALSE(beep.sounding());
