@@ -12,8 +12,14 @@ string(REPLACE "," ";" uses "${USES}")
 list(APPEND uses ${LAYER})
 string(REPLACE "," ";" entry "${ENTRY}")
 string(REPLACE "," ";" entry_uses "${ENTRY_USES}")
-set(platform_headers unistd.h fcntl.h termios.h dirent.h signal.h poll.h SDL.h SDL2/SDL.h
-    sys/stat.h sys/types.h sys/ioctl.h)
+# Headers of the operating system, the terminal and the desktop, and of the
+# libraries that draw or store pictures for a host or a converter.
+set(platform_header_pattern
+    "^(unistd|fcntl|termios|dirent|signal|poll|pthread|getopt|pty|utmp|langinfo|locale|dlfcn|spawn)\\.h$"
+    "^csignal$"
+    "^(sys|linux|X11|wayland|SDL2)/"
+    "^SDL[A-Za-z_]*\\.h$"
+    "^(png|zlib|chafa|vterm|tiffio|tiff|hpdf|sixel)\\.h$")
 
 file(GLOB_RECURSE sources "${DIRECTORY}/*.h" "${DIRECTORY}/*.cpp")
 set(faults "")
@@ -34,8 +40,12 @@ foreach(source IN LISTS sources)
                 list(APPEND faults "${source}: ${LAYER} may not include ${header}")
             endif()
         endif()
-        if(knows_platform AND header IN_LIST platform_headers)
-            list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")
+        if(knows_platform)
+            foreach(pattern IN LISTS platform_header_pattern)
+                if(header MATCHES "${pattern}")
+                    list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")
+                endif()
+            endforeach()
         endif()
     endforeach()
 endforeach()

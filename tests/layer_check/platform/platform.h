@@ -1,0 +1,4 @@
+#pragma once
+
+// A services header that knows the terminal.
+#include <termios.h>
