@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include "host/window/beep_tone.h"
 #include "model/scan_codes.h"
 #include "support/offscreen_window.h"
@@ -13,6 +18,20 @@ using testing::OffscreenWindow;
 using testing::pushClose;
 using testing::pushKeyDown;
 using testing::pushText;
+
+// Whether SDL's audio thread for a playback device is running: the device
+// is open.
+bool audioThreadRunning() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("SDLAudioP")) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class WindowKeyboardTest : public ::testing::Test {
 protected:
@@ -45,6 +64,27 @@ TEST_F(WindowKeyboardTest, AltWithALetterIsItsCodeAndNotAlsoTheLetter) {
     EXPECT_TRUE(keyboard.poll().none());
 }
 
+TEST_F(WindowKeyboardTest, AltGrGivesItsCharacterAndNotAnAltCode) {
+    // AltGr+Q of a German layout, reported as the mode key or as right Alt,
+    // gives "@"; right Alt with the key's own letter is Alt-Q, and with no
+    // text after it Alt-X.
+    pushKeyDown(SDLK_q, KMOD_MODE);
+    pushText("@");
+    pushKeyDown(SDLK_q, KMOD_RALT);
+    pushText("@");
+    pushKeyDown(SDLK_q, KMOD_RALT);
+    pushText("q");
+    pushKeyDown(SDLK_x, KMOD_RALT);
+    pushKeyDown(SDLK_UP);
+
+    EXPECT_EQ(keyboard.wait(), Key::character('@'));
+    EXPECT_EQ(keyboard.poll(), Key::character('@'));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x10));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x2D));
+    EXPECT_EQ(keyboard.poll(), Key::extended(scan::kUp));
+    EXPECT_TRUE(keyboard.poll().none());
+}
+
 TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
     WindowBeep& beep = window.display().beeper();
     EXPECT_FALSE(beep.sounding());
@@ -71,6 +111,32 @@ TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
         SDL_Delay(10);
     }
     EXPECT_FALSE(beep.sounding());
+}
+
+// With no cursor to blink, as at a screen pause, the wait still wakes when
+// the beep has been played and lets go of the audio device before the next
+// key comes.
+TEST_F(WindowKeyboardTest, WaitingWithoutACursorLetsGoOfTheAudioDeviceAfterTheBeep) {
+    ASSERT_FALSE(window.display().nextBlink().has_value());
+    pushText("\xe2\x82\xac");  // the euro sign: refused with the beep
+    EXPECT_TRUE(keyboard.poll().none());
+    const auto deadline = window.display().beeper().deadline();
+    ASSERT_TRUE(deadline.has_value());
+    // The thread names itself once it runs.
+    for (int tries = 0; tries < 200 && !audioThreadRunning(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(audioThreadRunning());
+
+    bool openLong = true;
+    std::thread typist([&] {
+        std::this_thread::sleep_until(*deadline + std::chrono::seconds(1));
+        openLong = audioThreadRunning();
+        pushText("k");
+    });
+    EXPECT_EQ(keyboard.wait(), Key::character('k'));
+    typist.join();
+    EXPECT_FALSE(openLong) << "the audio device stayed open while waiting";
 }
 
 TEST_F(WindowKeyboardTest, CtrlBreakRaisesTheBreakFlagAndWakesTheWait) {

@@ -59,6 +59,11 @@ const PressCase kPressCases[] = {
     {"ShiftedLetterComesAsText", SDLK_a, KMOD_LSHIFT, kNothing},
     {"CtrlUpHasNoCode", SDLK_UP, KMOD_LCTRL, kNothing},
     {"CtrlAltLetterHasNoCode", SDLK_a, KMOD_LCTRL | KMOD_LALT, kNothing},
+    // AltGr's characters come as text: "@" on AltGr+Q, "{" on AltGr+7 of a
+    // German layout.
+    {"AltGrLetterComesAsText", SDLK_q, KMOD_MODE, kNothing},
+    {"AltGrWithRightAltComesAsText", SDLK_q, KMOD_RALT | KMOD_MODE, kNothing},
+    {"AltGrDigitComesAsText", SDLK_7, KMOD_MODE, kNothing},
 };
 
 class PressTest : public ::testing::TestWithParam<PressCase> {};
@@ -69,6 +74,38 @@ TEST_P(PressTest, GivesThePcKey) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PressTest, ::testing::ValuesIn(kPressCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct OwnTextCase {
+    const char* name;
+    SDL_Keycode key;
+    const char* text;
+    bool own;
+};
+
+const OwnTextCase kOwnTextCases[] = {
+    {"Letter", SDLK_q, "q", true},          {"ShiftedLetter", SDLK_q, "Q", true},
+    {"Digit", SDLK_7, "7", true},           {"Equals", SDLK_EQUALS, "=", true},
+    {"AltGrAt", SDLK_q, "@", false},        {"AltGrBrace", SDLK_7, "{", false},
+    {"AnotherLetter", SDLK_e, "r", false},  {"NonAsciiCharacter", SDLK_e, "\xe2\x82\xac", false},
+    {"TwoCharacters", SDLK_q, "qq", false},
+};
+
+class OwnTextTest : public ::testing::TestWithParam<OwnTextCase> {};
+
+TEST_P(OwnTextTest, TellsAltFromAltGr) {
+    EXPECT_EQ(isTheKeysOwnText(GetParam().key, GetParam().text), GetParam().own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OwnTextTest, ::testing::ValuesIn(kOwnTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AltGrTest, OnlyRightAltAloneMayBeAltGr) {
+    EXPECT_TRUE(mayBeAltGr(KMOD_RALT));
+    EXPECT_TRUE(mayBeAltGr(KMOD_RALT | KMOD_LSHIFT));
+    EXPECT_FALSE(mayBeAltGr(KMOD_LALT));
+    EXPECT_FALSE(mayBeAltGr(KMOD_RALT | KMOD_LALT));
+    EXPECT_FALSE(mayBeAltGr(KMOD_RALT | KMOD_LCTRL));
+}
 
 TEST(TextKeysTest, EachCharacterIsItsCodePage437CodeOrRefused) {
     // "a", e acute (130), sharp s (225), the euro sign (no code), the box

@@ -12,6 +12,8 @@ constexpr int kSamplesPerSecond = 48000;
 constexpr Uint16 kBufferSamples = 1024;
 // Time for the device to play out its last buffers after the queue is empty.
 constexpr std::chrono::milliseconds kPlayOut{100};
+// How often a beep still queued after its time is looked at again.
+constexpr std::chrono::milliseconds kPlayOutRetry{10};
 
 }  // namespace
 
@@ -47,8 +49,9 @@ bool WindowBeep::open() {
         unavailable_ = true;
         return false;
     }
-    if (samples_.empty() || got.freq != kSamplesPerSecond) {
+    if (samples_.empty() || got.freq != samplesPerSecond_) {
         samples_ = beepSamples(got.freq);
+        samplesPerSecond_ = got.freq;
     }
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -72,8 +75,15 @@ void WindowBeep::sound(Clock::time_point now) {
 }
 
 void WindowBeep::settle(Clock::time_point now) {
-    if (device_ != 0 && now >= endsAt_ && SDL_GetQueuedAudioSize(device_) == 0) {
+    if (device_ == 0 || now < endsAt_) {
+        return;
+    }
+    if (SDL_GetQueuedAudioSize(device_) == 0) {
         close();
+    } else {
+        // The device plays late: waiting for it again a little later, not
+        // at once over and over.
+        endsAt_ = now + kPlayOutRetry;
     }
 }
 

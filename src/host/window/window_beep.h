@@ -40,7 +40,9 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool subsystemStarted_ = false;
     bool unavailable_ = false;
+    // The beep's samples at the rate of the device they were made for.
     std::vector<std::int16_t> samples_;
+    int samplesPerSecond_ = 0;
     Clock::time_point endsAt_{};
 };
 

@@ -20,6 +20,8 @@ Key WindowKeyboard::poll() {
     while (keys_.empty() && SDL_PollEvent(&event) != 0) {
         handle(event);
     }
+    // No text came after it: it was Alt.
+    takeAltCode();
     display_.tick(WindowDisplay::Clock::now());
     return takeKey();
 }
@@ -31,9 +33,9 @@ Key WindowKeyboard::wait() {
             return key;
         }
         int timeoutMs = -1;
-        if (const auto blink = display_.nextBlink()) {
+        if (const auto due = display_.nextTick()) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(*blink - WindowDisplay::Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(*due - WindowDisplay::Clock::now());
             timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
         }
         SDL_Event event;
@@ -60,7 +62,23 @@ Key WindowKeyboard::takeKey() {
     return key;
 }
 
+void WindowKeyboard::takeAltCode() {
+    if (pendingAlt_) {
+        keys_.push_back(pendingAlt_->key);
+        pendingAlt_.reset();
+    }
+}
+
 void WindowKeyboard::handle(const SDL_Event& event) {
+    if (pendingAlt_ && event.type == SDL_TEXTINPUT) {
+        const AltCode alt = *pendingAlt_;
+        pendingAlt_.reset();
+        if (isTheKeysOwnText(alt.pressed, event.text.text)) {
+            keys_.push_back(alt.key);
+            return;
+        }
+    }
+    takeAltCode();
     switch (event.type) {
         case SDL_QUIT:
             throw WindowClosed();
@@ -75,8 +93,14 @@ void WindowKeyboard::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const PressOutcome outcome = outcomeOfPress(event.key.keysym.sym, event.key.keysym.mod);
-            dropText_ =
+            const bool altCode =
                 outcome.kind == PressKind::ViewerKey && (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (altCode && mayBeAltGr(event.key.keysym.mod)) {
+                pendingAlt_ = AltCode{outcome.key, event.key.keysym.sym};
+                dropText_ = false;
+                break;
+            }
+            dropText_ = altCode;
             switch (outcome.kind) {
                 case PressKind::ViewerKey:
                     keys_.push_back(outcome.key);

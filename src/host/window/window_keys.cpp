@@ -98,7 +98,9 @@ std::optional<Key> altKeyOf(SDL_Keycode key) {
 
 PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    const bool alt = (modifiers & KMOD_ALT) != 0;
+    // AltGr (the mode key, whatever Alt comes with it) picks the layout's
+    // third characters, which come as text: it is not Alt.
+    const bool alt = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         return {PressKind::ToggleFullScreen, {}};
     }
@@ -129,6 +131,19 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
         }
     }
     return {};
+}
+
+bool mayBeAltGr(std::uint16_t modifiers) {
+    return (modifiers & KMOD_RALT) != 0 && (modifiers & (KMOD_LALT | KMOD_CTRL)) == 0;
+}
+
+bool isTheKeysOwnText(SDL_Keycode key, std::string_view utf8) {
+    if (utf8.size() != 1 || key <= 0 || key >= 0x80) {
+        return false;
+    }
+    const char own = static_cast<char>(key);
+    const char typed = utf8.front();
+    return typed == own || (isLetter(key) && typed == own - 'a' + 'A');
 }
 
 std::vector<std::optional<Key>> keysOfText(std::string_view utf8) {

@@ -28,6 +28,13 @@ struct PressOutcome {
 // held. Characters come separately, as text (keysOfText).
 PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers);
 
+// Right Alt alone among Alt and Ctrl: on layouts with AltGr the desktop may
+// report AltGr so, and the text after the press tells which it was.
+bool mayBeAltGr(std::uint16_t modifiers);
+// Whether text after a press with Alt is the key's own character, as Alt
+// gives it (with or without Shift), and not a character chosen by AltGr.
+bool isTheKeysOwnText(SDL_Keycode key, std::string_view utf8);
+
 // Typed text as keys, one for each character in code page 437; a character
 // without a code there is none, to be refused with the beep.
 std::vector<std::optional<Key>> keysOfText(std::string_view utf8);

@@ -19,6 +19,19 @@ constexpr char kCannotOpen[] = "vyne: cannot open a window: ";
 constexpr char kSoundDevices[] = "/dev/snd";
 constexpr char kSoundServers[] = "pulseaudio";
 constexpr std::array<std::string_view, 3> kOwnPixelDrivers{"x11", "offscreen", "dummy"};
+constexpr char kNoDesktop[] = "neither DISPLAY nor WAYLAND_DISPLAY names a desktop";
+
+// The desktop drivers, in SDL's own order of preference, each tried only
+// when its variable names a display.
+struct DesktopDriver {
+    const char* name;
+    const char* variable;
+};
+constexpr std::array kDesktopDrivers{DesktopDriver{"x11", "DISPLAY"},
+                                     DesktopDriver{"wayland", "WAYLAND_DISPLAY"}};
+constexpr std::string_view kWaylandDriver{"wayland"};
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 void setHint(const char* name, const std::string& value) {
     if (!value.empty()) {
@@ -43,8 +56,13 @@ public:
             // standard error; a sound server can still play elsewhere.
             SDL_SetHint(SDL_HINT_AUDIODRIVER, kSoundServers);
         }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
+        if (!options.videoDriver.empty() || isSet(std::getenv("SDL_VIDEODRIVER"))) {
+            // A driver named by the user or a test is taken as it is.
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                throw WindowUnavailable(kCannotOpen + std::string(SDL_GetError()));
+            }
+        } else {
+            startDesktopDriver();
         }
         // Where the driver has window pixels of its own (X11 sends them as
         // rectangles through shared memory) they are used, not a texture
@@ -58,6 +76,40 @@ public:
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+private:
+    // Left to itself SDL would fall back on its offscreen driver when no
+    // desktop answers, and the program would wait in a window nobody sees:
+    // only a desktop's driver, named to SDL, will do.
+    static void startDesktopDriver() {
+        std::string reasons;
+        for (const DesktopDriver& driver : kDesktopDrivers) {
+            const char* display = std::getenv(driver.variable);
+            if (!isSet(display)) {
+                continue;
+            }
+            if (!reasons.empty()) {
+                reasons += "; ";
+            }
+            reasons += std::string(driver.name) + " on " + display + ": ";
+            // A Wayland display that is not a path is a socket in
+            // XDG_RUNTIME_DIR: without it libwayland could only complain on
+            // standard error.
+            if (driver.name == kWaylandDriver && *display != '/' &&
+                !isSet(std::getenv("XDG_RUNTIME_DIR"))) {
+                reasons += "XDG_RUNTIME_DIR is not set";
+                continue;
+            }
+            // Above an empty SDL_VIDEODRIVER, which SDL would prefer.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.name, SDL_HINT_OVERRIDE);
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                return;
+            }
+            reasons += SDL_GetError();
+        }
+        SDL_Quit();
+        throw WindowUnavailable(kCannotOpen + (reasons.empty() ? kNoDesktop : reasons));
+    }
 };
 
 PixelSize startingSize(const WindowOptions& options) {

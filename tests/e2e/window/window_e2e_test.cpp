@@ -198,3 +198,76 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHU
 
 }  // namespace
 }  // namespace vyne
+
+namespace vyne {
+namespace {
+
+// A display number no X server listens on.
+std::string displayWithoutServer() {
+    for (int number = 4093;; --number) {
+        const std::string id = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + id) &&
+            !std::filesystem::exists("/tmp/.X" + id + "-lock")) {
+            return ":" + id;
+        }
+    }
+}
+
+struct UnreachableDesktop {
+    const char* name;
+    std::vector<std::string> arguments;
+    // The desktop's variables, "DISPLAY=" given a display number without a
+    // server and "XDG_RUNTIME_DIR=@" an empty directory; SDL_VIDEODRIVER is
+    // emptied, which is as good as unset.
+    std::vector<std::string> environment;
+};
+
+void PrintTo(const UnreachableDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+class WindowWithoutDesktop : public ::testing::TestWithParam<UnreachableDesktop> {
+protected:
+    testing::TempDirectory directory;
+};
+
+// With neither a terminal nor a desktop that answers, the viewer does not
+// wait in a window nobody sees: it ends at once with status 2 and one line
+// on standard error.
+TEST_P(WindowWithoutDesktop, EndsWithStatusTwoAndTheReason) {
+    std::vector<std::string> arguments{VYNE_BINARY};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    std::vector<std::string> environment = GetParam().environment;
+    environment.push_back("SDL_VIDEODRIVER=");
+    environment.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS);
+    for (std::string& variable : environment) {
+        if (variable == "DISPLAY=") {
+            variable += displayWithoutServer();
+        } else if (variable == "XDG_RUNTIME_DIR=@") {
+            variable.pop_back();
+            variable += directory.path().string();
+        }
+    }
+    const std::filesystem::path output = directory.path() / "vyne.out";
+    SpawnedProgram vyne(arguments, environment, directory.path(), output);
+    const std::optional<int> status = vyne.waitForExit(kPatience);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(exitedWith(status, 2)) << *status;
+    const std::string text = contentsOf(output);
+    EXPECT_TRUE(text.starts_with("vyne: cannot open a window: ")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_TRUE(text.ends_with('\n')) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WindowWithoutDesktop,
+    ::testing::Values(UnreachableDesktop{"NoXServer", {}, {"DISPLAY="}},
+                      UnreachableDesktop{"NoXServerAsked", {"--window"}, {"DISPLAY="}},
+                      UnreachableDesktop{"NoWaylandServer",
+                                         {"--window"},
+                                         {"WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR=@"}},
+                      UnreachableDesktop{"WaylandWithoutRuntimeDirectory",
+                                         {},
+                                         {"WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR="}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vyne
