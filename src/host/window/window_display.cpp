@@ -46,7 +46,7 @@ void WindowDisplay::present(const ScreenModel& screen) {
         blinkSince_ = now;
     }
     screen_ = screen;
-    drawScreen(screen, false, *base_);
+    drawScreen(screen, *base_);
     shownLit_.reset();
     draw(now);
 }
