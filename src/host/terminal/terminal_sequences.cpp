@@ -28,6 +28,18 @@ void appendParameters(std::string& out, std::initializer_list<int> parameters) {
         first = false;
     }
 }
+
+// Esc, the introducer, head, body and the terminator.
+std::string framed(char introducer, std::string_view head, std::string_view body,
+                   std::string_view terminator) {
+    std::string out{kEscape, introducer};
+    out.reserve(out.size() + head.size() + body.size() + terminator.size());
+    out += head;
+    out += body;
+    out += terminator;
+    return out;
+}
+
 }  // namespace
 
 std::string csi(std::initializer_list<int> parameters, char final, char marker) {
@@ -41,29 +53,16 @@ std::string csi(std::initializer_list<int> parameters, char final, char marker) 
 }
 
 std::string apc(std::string_view body) {
-    std::string out{kEscape, kApcIntroducer};
-    out.reserve(body.size() + 4);
-    out += body;
-    out += kStringTerminator;
-    return out;
+    return framed(kApcIntroducer, {}, body, kStringTerminator);
 }
 
-std::string osc(std::string_view body) {
-    std::string out{kEscape, kOscIntroducer};
-    out.reserve(body.size() + 3);
-    out += body;
-    out += kBell;
-    return out;
-}
+std::string osc(std::string_view body) { return framed(kOscIntroducer, {}, body, kBell); }
 
 std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data) {
-    std::string out{kEscape, kDcsIntroducer};
-    out.reserve(data.size() + 16);
-    appendParameters(out, parameters);
-    out += final;
-    out += data;
-    out += kStringTerminator;
-    return out;
+    std::string head;
+    appendParameters(head, parameters);
+    head += final;
+    return framed(kDcsIntroducer, head, data, kStringTerminator);
 }
 
 std::string moveTo(int row, int column) { return csi({row, column}, kCursorPositionFinal); }
