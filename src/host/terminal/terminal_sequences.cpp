@@ -14,8 +14,6 @@ constexpr char kCursorPositionFinal = 'H';
 constexpr char kWindowOperationFinal = 't';
 constexpr int kResizeInCharacters = 8;
 constexpr char kDcsIntroducer = 'P';
-constexpr char kApcIntroducer = '_';
-constexpr char kOscIntroducer = ']';
 constexpr char kEscape = '\x1b';
 
 void appendParameters(std::string& out, std::initializer_list<int> parameters) {
@@ -27,17 +25,6 @@ void appendParameters(std::string& out, std::initializer_list<int> parameters) {
         out += std::to_string(parameter);
         first = false;
     }
-}
-
-// Esc, the introducer, head, body and the terminator.
-std::string framed(char introducer, std::string_view head, std::string_view body,
-                   std::string_view terminator) {
-    std::string out{kEscape, introducer};
-    out.reserve(out.size() + head.size() + body.size() + terminator.size());
-    out += head;
-    out += body;
-    out += terminator;
-    return out;
 }
 
 }  // namespace
@@ -53,16 +40,18 @@ std::string csi(std::initializer_list<int> parameters, char final, char marker) 
 }
 
 std::string apc(std::string_view body) {
-    return framed(kApcIntroducer, {}, body, kStringTerminator);
+    std::string out(kApcStart);
+    out.reserve(out.size() + body.size() + kStringTerminator.size());
+    out += body;
+    out += kStringTerminator;
+    return out;
 }
 
-std::string osc(std::string_view body) { return framed(kOscIntroducer, {}, body, kBell); }
-
-std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data) {
-    std::string head;
-    appendParameters(head, parameters);
-    head += final;
-    return framed(kDcsIntroducer, head, data, kStringTerminator);
+std::string dcsStart(std::initializer_list<int> parameters, char final) {
+    std::string out{kEscape, kDcsIntroducer};
+    appendParameters(out, parameters);
+    out += final;
+    return out;
 }
 
 std::string moveTo(int row, int column) { return csi({row, column}, kCursorPositionFinal); }
