@@ -7,9 +7,7 @@ namespace {
 // often a dark grey.
 constexpr std::string_view kTextColours{"\x1b[0;37;48;5;16m"};      // light grey on black
 constexpr std::string_view kGraphicsColours{"\x1b[0;97;48;5;16m"};  // white on black
-// Erasing fills with the current background colour.
-constexpr std::string_view kClearScreen{"\x1b[0;37;48;5;16m\x1b[2J"};
-constexpr std::string_view kClearToDefault{"\x1b[0m\x1b[2J"};
+constexpr std::string_view kEraseDisplay{"\x1b[2J"};
 constexpr char kCursorPositionFinal = 'H';
 constexpr char kWindowOperationFinal = 't';
 constexpr int kResizeInCharacters = 8;
@@ -60,9 +58,16 @@ std::string_view colours(CellStyle style) {
     return style == CellStyle::Text ? kTextColours : kGraphicsColours;
 }
 
-std::string_view clearScreenSequence() { return kClearScreen; }
+// Erasing fills with the current background colour.
+std::string_view clearScreenSequence() {
+    static const std::string sequence = std::string(kTextColours) + std::string(kEraseDisplay);
+    return sequence;
+}
 
-std::string_view clearToDefaultSequence() { return kClearToDefault; }
+std::string_view clearToDefaultSequence() {
+    static const std::string sequence = std::string(kResetAttributes) + std::string(kEraseDisplay);
+    return sequence;
+}
 
 std::string resizeWindow(int rows, int columns) {
     return csi({kResizeInCharacters, rows, columns}, kWindowOperationFinal);
