@@ -146,6 +146,4 @@ std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Char
     return std::nullopt;
 }
 
-bool holdsLinePiece(const Glyph& pixels) { return holdsLinePieceIn(pixels); }
-
 }  // namespace vyne::host

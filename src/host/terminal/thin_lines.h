@@ -18,8 +18,4 @@ inline constexpr int kLinePiece = 4;
 // happened: the quadrants the lines run through.
 std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Charset charset);
 
-// Whether the pixels hold a piece of a line: a run of kLinePiece in a row,
-// a column or a diagonal.
-bool holdsLinePiece(const Glyph& pixels);
-
 }  // namespace vyne::host
