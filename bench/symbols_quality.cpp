@@ -8,13 +8,13 @@
 // best as a reference row: name|value|target|op.
 #include <chafa.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/terminal/glyph_lookup.h"
 #include "host/terminal/symbol_coverage.h"
 #include "host/terminal/symbol_renderer.h"
 #include "model/cp437_unicode.h"
@@ -46,14 +46,6 @@ bool readPbm(const std::string& path, GraphicsPage& page) {
     return static_cast<bool>(in);
 }
 
-int cellInk(const GraphicsPage& page, int row, int column) {
-    int ink = 0;
-    for (int line = 0; line < kCell; ++line) {
-        ink += std::popcount(static_cast<unsigned>(page.row((row - 1) * kCell + line)[column - 1]));
-    }
-    return ink;
-}
-
 // The pixels of 64 a symbol covers: a block, shade or braille by its cover,
 // a character of the font by its glyph; unknown ones count as blank.
 int covered(char32_t symbol, int& unknown) {
@@ -61,11 +53,7 @@ int covered(char32_t symbol, int& unknown) {
         return *pixels;
     }
     if (const std::optional<std::uint8_t> code = vyne::cp437For(symbol)) {
-        int ink = 0;
-        for (const std::uint8_t line : vyne::glyphFor(*code)) {
-            ink += std::popcount(static_cast<unsigned>(line));
-        }
-        return ink;
+        return vyne::host::inkOf(vyne::glyphFor(*code));
     }
     ++unknown;
     return 0;
@@ -83,7 +71,9 @@ void addPage(Score& score, const GraphicsPage& page, SymbolAt symbolAt) {
     for (int row = 1; row <= kPageRows; ++row) {
         for (int column = 1; column <= ScreenModel::kColumns; ++column) {
             const int shown = covered(symbolAt(row, column), score.unknown);
-            score.error += std::abs(cellInk(page, row, column) - shown) / kCellPixels;
+            score.error +=
+                std::abs(vyne::host::inkOf(vyne::host::cellGlyph(page, row, column)) - shown) /
+                kCellPixels;
             ++score.cells;
         }
     }

@@ -25,6 +25,23 @@ bool anyRowIsOnly(const std::vector<std::string>& rows, std::string_view text) {
                        [&](const std::string& row) { return isOnlyText(row, text); });
 }
 
+// The program ended normally: status 0 and the terminal as before.
+void expectNormalEnd(PtyTerminal& terminal) {
+    const std::optional<int> status = terminal.waitForExit();
+    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
+    expectTerminalAsBefore(terminal);
+}
+
+// A break ended the program: status 130, the break report on the screen it
+// was made on and shown again alone, and the terminal as before.
+void expectBreakEnd(PtyTerminal& terminal) {
+    const std::optional<int> status = terminal.waitForExit();
+    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
+    EXPECT_TRUE(anyRowIsOnly(terminal.alternateScreenAtExit(), kBreakReport));
+    expectOnlyTheReportShownAgain(terminal, kBreakReport);
+    expectTerminalAsBefore(terminal);
+}
+
 TEST(Endings, MissingFileEndsWithTheFailureReportAndStatusOne) {
     VyneRun vyne;
     ASSERT_TRUE(vyne.atFilePrompt());
@@ -59,9 +76,7 @@ TEST(Endings, AFileOnTheCommandLineStartsAtTheFormatPrompt) {
     vyne->type(std::string{kPictureName} + "\r\r");
     ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
     vyne->type(" n\r");
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
-    expectTerminalAsBefore(*vyne);
+    expectNormalEnd(*vyne);
 }
 
 TEST(Endings, AFileOnTheCommandLineThatCannotBeOpenedEndsAsATypedName) {
@@ -77,22 +92,14 @@ TEST(Endings, CtrlCTypedAtAPromptEndsWithBreakAndStatus130) {
     ASSERT_TRUE(vyne.atFilePrompt());
     vyne->type("ab");
     vyne->type(kCtrlC);
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
-    EXPECT_TRUE(anyRowIsOnly(vyne->alternateScreenAtExit(), kBreakReport));
-    expectOnlyTheReportShownAgain(*vyne, kBreakReport);
-    expectTerminalAsBefore(*vyne);
+    expectBreakEnd(*vyne);
 }
 
 TEST(Endings, SigintActsAsABreakAtTheNextKeyRead) {
     VyneRun vyne;
     ASSERT_TRUE(vyne.atFilePrompt());
     vyne->sendSignal(SIGINT);
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(exitedWith(status, kExitBreak)) << describe(status);
-    EXPECT_TRUE(anyRowIsOnly(vyne->alternateScreenAtExit(), kBreakReport));
-    expectOnlyTheReportShownAgain(*vyne, kBreakReport);
-    expectTerminalAsBefore(*vyne);
+    expectBreakEnd(*vyne);
 }
 
 TEST(Endings, EscAtTheHelpPromptEndsNormally) {
@@ -101,9 +108,7 @@ TEST(Endings, EscAtTheHelpPromptEndsNormally) {
     vyne->type("\r");
     ASSERT_TRUE(vyne->waitForText(25, 1, kHelpPrompt));
     vyne->type(kEscape);
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
-    expectTerminalAsBefore(*vyne);
+    expectNormalEnd(*vyne);
 }
 
 TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
@@ -112,9 +117,7 @@ TEST(Endings, NoAtTheEndPromptEndsNormallyFromGraphicsMode) {
     vyne->type(std::string{kPictureName} + "\r\r");
     ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause));
     vyne->type(" n\r");
-    const std::optional<int> status = vyne->waitForExit();
-    ASSERT_TRUE(exitedWith(status, 0)) << describe(status);
-    expectTerminalAsBefore(*vyne);
+    expectNormalEnd(*vyne);
 }
 
 class EndingSignal : public ::testing::TestWithParam<int> {};

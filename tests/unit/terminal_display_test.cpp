@@ -67,10 +67,13 @@ protected:
         return screen;
     }
 
-    void present(const ScreenModel& screen) {
+    void present(const ScreenModel& screen) { presentOn(display, screen); }
+
+    // Presents screen on one display, with only what that draws recorded.
+    void presentOn(TerminalDisplay& on, const ScreenModel& screen) {
         drawings.clear();
         out.clear();
-        display.present(screen);
+        on.present(screen);
     }
 };
 
@@ -140,11 +143,7 @@ protected:
                                                Charset::Utf8),
                              CellPixels{8, 16}, WindowSize{25, 80, 0, 0}};
 
-    void presentCovering(const ScreenModel& screen) {
-        drawings.clear();
-        out.clear();
-        covering.present(screen);
-    }
+    void presentCovering(const ScreenModel& screen) { presentOn(covering, screen); }
 };
 
 TEST_F(CursorCoveringDisplay, TheCellTheCursorLeavesIsDrawnAgain) {

@@ -69,11 +69,16 @@ Glyph cellGlyph(const GraphicsPage& page, int row, int column) {
     return pixels;
 }
 
-std::uint8_t shadeFor(const Glyph& pixels) {
+int inkOf(const Glyph& pixels) {
     int ink = 0;
     for (const std::uint8_t line : pixels) {
         ink += std::popcount(line);
     }
+    return ink;
+}
+
+std::uint8_t shadeFor(const Glyph& pixels) {
+    const int ink = inkOf(pixels);
     // Halfway between two shades a texture stays a texture (neither blank
     // nor full), and between two textures the darker wins.
     const auto isTexture = [](const Shade& shade) {

@@ -16,6 +16,9 @@ std::optional<std::uint8_t> codeWithGlyph(const Glyph& pixels, std::uint8_t hint
 // The pixels of text cell (row, column) of the page, rows and columns from 1.
 Glyph cellGlyph(const GraphicsPage& page, int row, int column);
 
+// How many of the cell's 64 pixels are set.
+int inkOf(const Glyph& pixels);
+
 // The code page 437 shade whose share of ink is nearest the cell's: blank,
 // light, medium, dark or full (of two as near, the one that is a texture,
 // the darker of two textures).

@@ -26,14 +26,17 @@ public:
         if (png.empty()) {
             return {};
         }
-        std::string file(kFileStart);
-        file += std::to_string(png.size());
+        std::string out = moveTo(drawing.rect().firstRow, drawing.rect().firstColumn);
+        out += kOscStart;
+        out += kFileStart;
+        out += std::to_string(png.size());
         // A bare number counts cells.
-        file += ";width=" + std::to_string(drawing.columns());
-        file += ";height=" + std::to_string(drawing.rows());
-        file += ";preserveAspectRatio=0;doNotMoveCursor=1:";
-        file += base64(png);
-        return moveTo(drawing.rect().firstRow, drawing.rect().firstColumn) + osc(file);
+        out += ";width=" + std::to_string(drawing.columns());
+        out += ";height=" + std::to_string(drawing.rows());
+        out += ";preserveAspectRatio=0;doNotMoveCursor=1:";
+        out += base64(png);
+        out += kBell;
+        return out;
     }
 };
 

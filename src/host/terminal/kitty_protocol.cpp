@@ -111,11 +111,12 @@ std::string chunkedCommands(std::string_view payload, std::string_view firstKeys
     out.reserve(payload.size() + payload.size() / kChunkSize * 24 + firstKeys.size() + 16);
     for (std::size_t at = 0; at < payload.size(); at += kChunkSize) {
         const bool more = at + kChunkSize < payload.size();
-        std::string body(1, kGraphicsCommand);
-        body += at == 0 ? firstKeys : kQuiet;
-        body += more ? ",m=1;" : ",m=0;";
-        body += payload.substr(at, kChunkSize);
-        out += apc(body);
+        out += kApcStart;
+        out += kGraphicsCommand;
+        out += at == 0 ? firstKeys : kQuiet;
+        out += more ? ",m=1;" : ",m=0;";
+        out += payload.substr(at, kChunkSize);
+        out += kStringTerminator;
     }
     return out;
 }

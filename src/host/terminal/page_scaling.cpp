@@ -90,7 +90,6 @@ ScaledRect::ScaledRect(const GraphicsPage& page, CellRect rect, CellPixels cell)
         }
     }
     expanded_.assign(static_cast<std::size_t>(width_), 0);
-    merged_.assign(static_cast<std::size_t>(GraphicsPage::kBytesPerRow), 0);
 }
 
 const std::uint8_t* ScaledRect::row(int y) {
@@ -99,10 +98,10 @@ const std::uint8_t* ScaledRect::row(int y) {
     }
     const int line =
         (rect_.firstRow - 1 + y / cellHeight_) * kCell + sourcePixel(y % cellHeight_, cellHeight_);
-    if (expandedLines_.first == line) {
+    if (line == expandedLine_) {
         return expanded_.data();
     }
-    expandedLines_ = {line, line};
+    expandedLine_ = line;
     const std::uint8_t* bits = page_.row(line);
     std::uint8_t* out = expanded_.data();
     if (cellWidth_ == kCell) {
@@ -132,19 +131,25 @@ const std::uint8_t* ScaledRect::greyRow(int y) {
     const int total = columnWeightSum_ * rowWeightSum_;
     std::uint8_t* out = expanded_.data();
     for (int column = rect_.firstColumn; column <= rect_.lastColumn; ++column) {
+        // The ink of each page pixel column of the cell, weighed down the
+        // lines this row covers; the same for every terminal pixel across.
+        std::array<int, kCell> inkDown{};
+        for (int line = 0; line < kCell; ++line) {
+            const int lineShare = down[static_cast<std::size_t>(line)];
+            if (lineShare == 0) {
+                continue;
+            }
+            const unsigned byte = page_.row(cellTop + line)[column - 1];
+            for (int bit = 0; bit < kCell; ++bit) {
+                if ((byte >> (kCell - 1 - bit) & 1U) != 0) {
+                    inkDown[static_cast<std::size_t>(bit)] += lineShare;
+                }
+            }
+        }
         for (const std::array<int, kCell>& across : columnWeights_) {
             int ink = 0;
-            for (int line = 0; line < kCell; ++line) {
-                const int lineShare = down[static_cast<std::size_t>(line)];
-                if (lineShare == 0) {
-                    continue;
-                }
-                const unsigned byte = page_.row(cellTop + line)[column - 1];
-                for (int bit = 0; bit < kCell; ++bit) {
-                    if ((byte >> (kCell - 1 - bit) & 1U) != 0) {
-                        ink += lineShare * across[static_cast<std::size_t>(bit)];
-                    }
-                }
+            for (std::size_t bit = 0; bit < inkDown.size(); ++bit) {
+                ink += inkDown[bit] * across[bit];
             }
             *out++ = static_cast<std::uint8_t>((ink * kFullInk * 2 + total) / (total * 2));
         }

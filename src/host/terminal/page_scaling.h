@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "host/terminal/pixel_protocol.h"
@@ -60,12 +59,11 @@ private:
     int cellHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
-    // The page lines, first and last, that expanded_ holds.
-    std::pair<int, int> expandedLines_{-1, -1};
+    // The page line that expanded_ holds, where the pixels are whole.
+    int expandedLine_ = -1;
     // For each pixel across a cell, the bits of the page byte it shows.
     std::vector<std::uint8_t> columnMasks_;
     std::vector<std::uint8_t> expanded_;
-    std::vector<std::uint8_t> merged_;
     // Where the cells are smaller than the page's: for each terminal pixel
     // across (down) a cell, the share of each page pixel it covers, in
     // units that add up to weightSum.

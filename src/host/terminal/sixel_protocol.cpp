@@ -160,22 +160,24 @@ public:
         if (scaled_.empty()) {
             return {};
         }
-        std::string body;
-        body += kRasterAttributes;
-        body += "1;1;";
-        appendNumber(body, scaled_.width());
-        body += ';';
-        appendNumber(body, scaled_.height());
-        body += palette(scaled_.hasGreys());
+        // Written straight into the output, which the image's bands make long.
+        std::string out = moveTo(scaled_.rect().firstRow, scaled_.rect().firstColumn);
+        out += dcsStart({kAspect, kKeepUnpainted, kGrid}, kSixelFinal);
+        out += kRasterAttributes;
+        out += "1;1;";
+        appendNumber(out, scaled_.width());
+        out += ';';
+        appendNumber(out, scaled_.height());
+        out += palette(scaled_.hasGreys());
         const int bands = (scaled_.height() + kBandHeight - 1) / kBandHeight;
         for (int band = 0; band < bands; ++band) {
             if (band > 0) {
-                body += kNextBand;
+                out += kNextBand;
             }
-            appendBand(body, band);
+            appendBand(out, band);
         }
-        return moveTo(scaled_.rect().firstRow, scaled_.rect().firstColumn) +
-               dcs({kAspect, kKeepUnpainted, kGrid}, kSixelFinal, body);
+        out += kStringTerminator;
+        return out;
     }
 
 private:

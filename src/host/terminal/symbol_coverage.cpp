@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "host/terminal/glyph_lookup.h"
+
 namespace vyne::host {
 
 namespace {
@@ -107,13 +109,22 @@ std::optional<Glyph> symbolPixels(char32_t symbol) {
     return std::nullopt;
 }
 
+const std::array<BlockShape, 30>& blockShapes() {
+    static const std::array<BlockShape, 30> shapes = [] {
+        std::array<BlockShape, 30> table{};
+        for (std::size_t at = 0; at < table.size(); ++at) {
+            const char32_t symbol = blockSymbols()[at];
+            const Glyph pixels = *symbolPixels(symbol);
+            table[at] = {symbol, pixels, inkOf(pixels)};
+        }
+        return table;
+    }();
+    return shapes;
+}
+
 std::optional<int> coveredPixels(char32_t symbol) {
     if (const std::optional<Glyph> pixels = symbolPixels(symbol)) {
-        int covered = 0;
-        for (const std::uint8_t row : *pixels) {
-            covered += std::popcount(row);
-        }
-        return covered;
+        return inkOf(*pixels);
     }
     if (symbol >= kLightShade && symbol <= kDarkShade) {
         return static_cast<int>(symbol - kLightShade + 1) * kCellPixels / 4;

@@ -34,7 +34,6 @@ constexpr int kInkWeight = 3;
 constexpr int kTextureChanges = 24;
 
 constexpr char32_t kSolidBlock = U'\u2588';
-constexpr int kLinePiece = 4;
 
 // Whether a run of kLinePiece pixels goes across a row and another down a
 // column: two lines crossing.
@@ -147,18 +146,15 @@ char32_t SymbolRenderer::symbolFor(const Glyph& pixels, char32_t chosen) const {
     if (charset_ != Charset::Utf8) {
         return keepThinLines(pixels, chosen, charset_).value_or(chosen);
     }
-    int ink = 0;
-    for (const std::uint8_t line : pixels) {
-        ink += std::popcount(static_cast<unsigned>(line));
-    }
+    const int ink = inkOf(pixels);
     char32_t best = U' ';
     int bestCost = std::numeric_limits<int>::max();
     int bestMissed = 0;
-    for (const char32_t symbol : blockSymbols()) {
-        const int missed = missedPixels(pixels, *symbolPixels(symbol));
-        const int cost = kInkWeight * std::abs(ink - *coveredPixels(symbol)) + missed;
+    for (const BlockShape& shape : blockShapes()) {
+        const int missed = missedPixels(pixels, shape.pixels);
+        const int cost = kInkWeight * std::abs(ink - shape.covered) + missed;
         if (cost < bestCost) {
-            best = symbol;
+            best = shape.symbol;
             bestCost = cost;
             bestMissed = missed;
         }

@@ -113,6 +113,7 @@ std::optional<TerminalDisplay::CursorCell> TerminalDisplay::cursorOf(
 
 std::string TerminalDisplay::drawGraphics(const ScreenModel& screen) {
     std::string out;
+    const std::optional<CursorCell> cursor = cursorOf(screen);
     std::vector<CellRect> regions{kWholeGrid};
     if (shownMode_ == ScreenMode::Graphics && blank(screen.page) && !blank(last_->page)) {
         // A cleared page clears the terminal: nothing of the old one stays,
@@ -124,7 +125,6 @@ std::string TerminalDisplay::drawGraphics(const ScreenModel& screen) {
         regions = changedRegions(last_->page, screen.page);
         // Where the cursor stood over an image the terminal may have left
         // the cell blank; it is drawn again once the cursor leaves it.
-        const std::optional<CursorCell> cursor = cursorOf(screen);
         if (renderer_->coversCursor() && cursorShown_ && cursor != cursorAt_) {
             regions.push_back(
                 CellRect{cursorAt_.first, cursorAt_.first, cursorAt_.second, cursorAt_.second});
@@ -134,7 +134,7 @@ std::string TerminalDisplay::drawGraphics(const ScreenModel& screen) {
         out += clearScreen(ScreenMode::Graphics);
     }
     out += renderer_->draw(screen, regions, cell_, text_);
-    if (const std::optional<CursorCell> cursor = cursorOf(screen)) {
+    if (cursor) {
         out += renderer_->underCursor(screen, cursor->first, cursor->second);
     }
     return out;

@@ -7,15 +7,11 @@ namespace {
 // often a dark grey.
 constexpr std::string_view kTextColours{"\x1b[0;37;48;5;16m"};      // light grey on black
 constexpr std::string_view kGraphicsColours{"\x1b[0;97;48;5;16m"};  // white on black
-// Erasing fills with the current background colour.
-constexpr std::string_view kClearScreen{"\x1b[0;37;48;5;16m\x1b[2J"};
-constexpr std::string_view kClearToDefault{"\x1b[0m\x1b[2J"};
+constexpr std::string_view kEraseDisplay{"\x1b[2J"};
 constexpr char kCursorPositionFinal = 'H';
 constexpr char kWindowOperationFinal = 't';
 constexpr int kResizeInCharacters = 8;
 constexpr char kDcsIntroducer = 'P';
-constexpr char kApcIntroducer = '_';
-constexpr char kOscIntroducer = ']';
 constexpr char kEscape = '\x1b';
 
 void appendParameters(std::string& out, std::initializer_list<int> parameters) {
@@ -28,6 +24,7 @@ void appendParameters(std::string& out, std::initializer_list<int> parameters) {
         first = false;
     }
 }
+
 }  // namespace
 
 std::string csi(std::initializer_list<int> parameters, char final, char marker) {
@@ -41,28 +38,17 @@ std::string csi(std::initializer_list<int> parameters, char final, char marker) 
 }
 
 std::string apc(std::string_view body) {
-    std::string out{kEscape, kApcIntroducer};
-    out.reserve(body.size() + 4);
+    std::string out(kApcStart);
+    out.reserve(out.size() + body.size() + kStringTerminator.size());
     out += body;
     out += kStringTerminator;
     return out;
 }
 
-std::string osc(std::string_view body) {
-    std::string out{kEscape, kOscIntroducer};
-    out.reserve(body.size() + 3);
-    out += body;
-    out += kBell;
-    return out;
-}
-
-std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data) {
+std::string dcsStart(std::initializer_list<int> parameters, char final) {
     std::string out{kEscape, kDcsIntroducer};
-    out.reserve(data.size() + 16);
     appendParameters(out, parameters);
     out += final;
-    out += data;
-    out += kStringTerminator;
     return out;
 }
 
@@ -72,9 +58,16 @@ std::string_view colours(CellStyle style) {
     return style == CellStyle::Text ? kTextColours : kGraphicsColours;
 }
 
-std::string_view clearScreenSequence() { return kClearScreen; }
+// Erasing fills with the current background colour.
+std::string_view clearScreenSequence() {
+    static const std::string sequence = std::string(kTextColours) + std::string(kEraseDisplay);
+    return sequence;
+}
 
-std::string_view clearToDefaultSequence() { return kClearToDefault; }
+std::string_view clearToDefaultSequence() {
+    static const std::string sequence = std::string(kResetAttributes) + std::string(kEraseDisplay);
+    return sequence;
+}
 
 std::string resizeWindow(int rows, int columns) {
     return csi({kResizeInCharacters, rows, columns}, kWindowOperationFinal);

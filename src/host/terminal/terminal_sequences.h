@@ -40,16 +40,20 @@ inline constexpr std::string_view kStringTerminator{"\x1b\\"};
 inline constexpr std::string_view kMetaSendsEscapeOn{"\x1b[?1036s\x1b[?1036h"};
 inline constexpr std::string_view kMetaSendsEscapeRestore{"\x1b[?1036r"};
 
+// The openings of an application program command (ended by ST) and of an
+// operating system command (ended by BEL), for a long body written straight
+// after one into the output, never copied.
+inline constexpr std::string_view kApcStart{"\x1b_"};
+inline constexpr std::string_view kOscStart{"\x1b]"};
+
 // A control sequence: CSI, the private marker where one is given, the
 // parameters joined by ';', then the final byte.
 std::string csi(std::initializer_list<int> parameters, char final, char marker = '\0');
 // An application program command: Esc _, the body, ST.
 std::string apc(std::string_view body);
-// An operating system command: Esc ], the body, BEL.
-std::string osc(std::string_view body);
-// A device control string: Esc P, the parameters joined by ';', the final
-// byte, the data, ST.
-std::string dcs(std::initializer_list<int> parameters, char final, std::string_view data);
+// The opening of a device control string: Esc P, the parameters joined by
+// ';', the final byte; the data and ST follow.
+std::string dcsStart(std::initializer_list<int> parameters, char final);
 
 // Cursor position, rows and columns from 1.
 std::string moveTo(int row, int column);

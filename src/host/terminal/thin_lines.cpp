@@ -10,9 +10,6 @@ namespace {
 
 constexpr char32_t kBlank = U' ';
 constexpr char32_t kSolid = U'\u2588';
-// A run of this many pixels in a row, a column or a diagonal is a line, not
-// the scattered dots of a light texture (which may rightly come out blank).
-constexpr int kLinePiece = 4;
 // Pixels of a line that make its quadrant of the cell show.
 constexpr int kQuadrantShare = 2;
 constexpr int kHalf = kGlyphSize / 2;
@@ -148,7 +145,5 @@ std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Char
     }
     return std::nullopt;
 }
-
-bool holdsLinePiece(const Glyph& pixels) { return holdsLinePieceIn(pixels); }
 
 }  // namespace vyne::host

@@ -7,15 +7,15 @@
 
 namespace vyne::host {
 
+// A run of this many pixels in a row, a column or a diagonal is a line, not
+// the scattered dots of a light texture (which may rightly come out blank).
+inline constexpr int kLinePiece = 4;
+
 // Symbols are chosen for the shape nearest to a cell's pixels, so a line one
 // pixel thin comes out blank (and a one-pixel gap through a lit cell solid).
 // And a thin bar chosen for a cell where a rule crosses a line shows the
 // line alone. Returns the block symbol to show instead of chosen when that
 // happened: the quadrants the lines run through.
 std::optional<char32_t> keepThinLines(const Glyph& pixels, char32_t chosen, Charset charset);
-
-// Whether the pixels hold a piece of a line: a run of four in a row, a
-// column or a diagonal.
-bool holdsLinePiece(const Glyph& pixels);
 
 }  // namespace vyne::host
