@@ -75,9 +75,7 @@ int main(int argc, char** argv) {
         if (line.operands.size() != kOperandCount) {
             throw UsageError("expected INPUT and OUTPUT");
         }
-        encodePicture(line.operands[0], page, line.operands[1], [](const std::string& warning) {
-            std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
-        });
+        encodePicture(line.operands[0], page, line.operands[1], warningsOnStandardError(kProgram));
         return ExitStatus::Success;
     });
 }
