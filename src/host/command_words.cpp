@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace vyne::host {
 
@@ -89,9 +89,10 @@ CommandWords CommandWords::split(int argc, const char* const* argv,
                 return line.wrong(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
                                   " takes no value");
             }
-            const std::string written = ::optopt != 0 && std::strncmp(word, "--", 2) != 0
-                                            ? std::string("-") + static_cast<char>(::optopt)
-                                            : writtenName(word);
+            const std::string written =
+                ::optopt != 0 && !std::string_view(word).starts_with(kLongMark)
+                    ? std::string("-") + static_cast<char>(::optopt)
+                    : writtenName(word);
             const std::vector<std::string> matches = namesBeginningWith(written, names);
             if (matches.size() > 1) {
                 return line.wrong("ambiguous option " + written + " (" + joined(matches) + ")");

@@ -57,12 +57,8 @@ void FileService::openDevice(int number, const DeviceFileName& name, const CallS
 }
 
 std::vector<ShortName> FileService::directoryEntries(int drive, const CallSite& site) {
-    try {
-        if (auto names = drives_.shortNames(drive)) {
-            return std::move(*names);
-        }
-    } catch (const DiskFaultError& error) {
-        failWith(failureOf(error.fault()), site);
+    if (auto names = onDrive([&] { return drives_.shortNames(drive); }, site)) {
+        return std::move(*names);
     }
     failWith(FailureCode::FileNotFound, site);
 }
@@ -72,31 +68,24 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
         failWith(FailureCode::FileNotFound, site);
     }
     keepOpened(
-        {number, name.drive, name.baseName, name.extension},
-        [&] { return drives_.open(name.drive, name.baseName, name.extension); }, site);
+        number, name,
+        onDrive([&] { return drives_.open(name.drive, name.baseName, name.extension); }, site),
+        site);
 }
 
 void FileService::openHostPath(int number, std::string_view hostPath, const CallSite& site) {
     if (isOpen(number)) {
         failWith(FailureCode::FileAlreadyOpen, site);
     }
-    keepOpened(
-        {number, 0, {}, {}}, [&] { return drives_.openHostPath(hostPath); }, site);
+    keepOpened(number, {}, onDrive([&] { return drives_.openHostPath(hostPath); }, site), site);
 }
 
 Text FileService::shownNameOf(std::string_view hostPath) const {
     return drives_.shownNameOf(hostPath);
 }
 
-void FileService::keepOpened(const DiskFileRecord& record,
-                             const std::function<DriveFiles::Opened()>& open,
+void FileService::keepOpened(int number, const DiskFileName& name, DriveFiles::Opened opened,
                              const CallSite& site) {
-    DriveFiles::Opened opened;
-    try {
-        opened = open();
-    } catch (const DiskFaultError& error) {
-        failWith(failureOf(error.fault()), site);
-    }
     switch (opened.result) {
         case FileOpenResult::Opened:
             break;
@@ -107,11 +96,11 @@ void FileService::keepOpened(const DiskFileRecord& record,
             failWith(FailureCode::FileNotFound, site);
     }
 
-    OpenFile& kept = files_
-                         .emplace(record.number, OpenFile{record.number, Device::Disk, record.drive,
-                                                          record.baseName, record.extension,
-                                                          RecordReader(std::move(opened.file), {})})
-                         .first->second;
+    OpenFile& kept =
+        files_
+            .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
+                                      name.extension, RecordReader(std::move(opened.file), {})})
+            .first->second;
     auto& reader = std::get<RecordReader>(kept.stream);
     reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.

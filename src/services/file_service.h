@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,8 @@
 #include "model/short_name.h"
 #include "model/text.h"
 #include "services/console.h"
+#include "services/disk_failure.h"
+#include "services/disk_fault.h"
 #include "services/drive_files.h"
 #include "services/failure_code.h"
 #include "services/file_name.h"
@@ -71,16 +72,18 @@ private:
     OpenFile& openFile(int number, const CallSite& site);
     void openDevice(int number, const DeviceFileName& name, const CallSite& site);
     void openDiskFile(int number, const DiskFileName& name, const CallSite& site);
-    // What a disk file's record keeps besides its stream.
-    struct DiskFileRecord {
-        int number;
-        std::uint8_t drive;
-        std::string baseName;
-        std::string extension;
-    };
-    // Opens with open and keeps the file under its number, or fails as an
-    // opening by name does.
-    void keepOpened(const DiskFileRecord& record, const std::function<DriveFiles::Opened()>& open,
+    // Runs work on the drives; a disk fault there fails at the given place.
+    template <class Work>
+    auto onDrive(Work&& work, const CallSite& site) -> decltype(work()) {
+        try {
+            return work();
+        } catch (const DiskFaultError& error) {
+            failWith(failureOf(error.fault()), site);
+        }
+    }
+    // Keeps an opened disk file under its number, named as given, or fails
+    // as an opening by name does.
+    void keepOpened(int number, const DiskFileName& name, DriveFiles::Opened opened,
                     const CallSite& site);
 
     Console& console_;

@@ -114,7 +114,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                                 OutputStream::StandardOutput, kExitNormal};
         }
         if (option.name == kVersionOption) {
-            return PrintAndExit{versionText("vyne"), OutputStream::StandardOutput, kExitNormal};
+            return PrintAndExit{versionText(kProgramName), OutputStream::StandardOutput,
+                                kExitNormal};
         }
         if (option.name == kWindowOption) {
             run.window = true;

@@ -27,6 +27,17 @@ extern char** environ;
 
 namespace vyne::testing {
 
+// The words as the null-ended array of pointers that exec and posix_spawn
+// take; the words must outlive it.
+inline std::vector<char*> nullEndedArray(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // A program started with posix_spawn: standard input from /dev/null and its
 // output into a file, in a directory of its own choosing; killed at the end
 // if still running.
@@ -51,16 +62,8 @@ public:
         }
         variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<std::string> words = arguments;
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
+        std::vector<char*> argv = nullEndedArray(words);
+        std::vector<char*> envp = nullEndedArray(variables);
 
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
@@ -121,11 +124,7 @@ public:
         const std::string fd = std::to_string(pipeFds[1]);
         std::vector<std::string> words{"Xvfb", "-displayfd", fd,    "-screen", "0",
                                        screen, "-nolisten",  "tcp", "-noreset"};
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = nullEndedArray(words);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

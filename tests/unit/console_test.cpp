@@ -553,7 +553,7 @@ TEST_F(ConsoleTest, PollKeyGivesOrdinaryKeysAsOneCharacterAndExtendedKeysAsTwo) 
         .press(extendedKey(scan::kF1));
     const std::vector<KeyText> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
                                         std::string{'\0', '\x3b'}, ""};
-    for (const Key& key : expected) {
+    for (const KeyText& key : expected) {
         EXPECT_EQ(console().pollKey(), key);
     }
 }

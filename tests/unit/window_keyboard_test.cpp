@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "host/window/beep_tone.h"
-#include "model/scan_codes.h"
 #include "support/offscreen_window.h"
 
 namespace vyne::host {
@@ -47,7 +46,7 @@ TEST_F(WindowKeyboardTest, TextAndKeyPressesBecomeKeysInOrder) {
 
     EXPECT_EQ(keyboard.wait(), Key::character('y'));
     EXPECT_EQ(keyboard.wait(), Key::character(130));
-    EXPECT_EQ(keyboard.poll(), Key::extended(scan::kUp));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x48));  // Up
     EXPECT_EQ(keyboard.poll(), Key::character(3));
     EXPECT_EQ(keyboard.poll(), Key::character(13));
     EXPECT_TRUE(keyboard.poll().none());
@@ -81,7 +80,7 @@ TEST_F(WindowKeyboardTest, AltGrGivesItsCharacterAndNotAnAltCode) {
     EXPECT_EQ(keyboard.poll(), Key::character('@'));
     EXPECT_EQ(keyboard.poll(), Key::extended(0x10));
     EXPECT_EQ(keyboard.poll(), Key::extended(0x2D));
-    EXPECT_EQ(keyboard.poll(), Key::extended(scan::kUp));
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x48));  // Up
     EXPECT_TRUE(keyboard.poll().none());
 }
 

@@ -40,7 +40,8 @@ TEST_F(ScreenFrameTest, TextCellsAreLightGreyGlyphsInTheirEightByEightCells) {
     // Row 2, column 3 covers x 16-23, y 8-15; row 25, column 80 x 632-639, y 192-199.
     screen.cell(2, 3) = kFullBlock;
     screen.cell(25, 80) = kLowerHalfBlock;
-    drawScreen(screen, true, *frame);
+    drawScreen(screen, *frame);
+    drawCursor(screen, *frame);
 
     EXPECT_EQ(pixelsOf(*frame, 7, 15, 10), "..........");
     for (int y = 8; y <= 15; ++y) {
@@ -58,7 +59,8 @@ TEST_F(ScreenFrameTest, GraphicsModeShowsThePageInWhiteNotTheGrid) {
     screen.page.setPixel(0, 0);
     screen.page.setPixel(639, 199);
     screen.page.setPixel(321, 100);
-    drawScreen(screen, true, *frame);
+    drawScreen(screen, *frame);
+    drawCursor(screen, *frame);
 
     EXPECT_EQ(pixelsOf(*frame, 0, 0, 3), "W..");
     EXPECT_EQ(pixelsOf(*frame, 1, 0, 3), "...");
@@ -91,7 +93,10 @@ TEST_P(CursorTest, UnderlineOnTheTwoLowestRowsOfItsCell) {
     screen.cursorRow = 3;
     screen.cursorColumn = 2;
     screen.cursorVisible = GetParam().visible;
-    drawScreen(screen, GetParam().lit, *frame);
+    drawScreen(screen, *frame);
+    if (GetParam().lit) {
+        drawCursor(screen, *frame);
+    }
 
     for (int y = 16; y <= 21; ++y) {
         EXPECT_EQ(pixelsOf(*frame, y, 7, 10), GetParam().upperRows) << "y " << y;
@@ -114,16 +119,16 @@ TEST(ChangedRowsTest, SpansFromTheFirstToTheLastRowThatDiffers) {
     screen.mode = ScreenMode::Graphics;
     screen.page.setPixel(5, 7);
     screen.page.setPixel(600, 12);
-    drawScreen(screen, false, *after);
+    drawScreen(screen, *after);
     EXPECT_EQ(changedRows(*before, *after), (RowSpan{7, 6}));
 
     screen.page.setPixel(639, 199);
-    drawScreen(screen, false, *before);
+    drawScreen(screen, *before);
     EXPECT_EQ(changedRows(*before, *after), (RowSpan{199, 1}));
     EXPECT_EQ(changedRows(*after, *before), (RowSpan{199, 1}));
 
     screen.page.setPixel(0, 0);
-    drawScreen(screen, false, *after);
+    drawScreen(screen, *after);
     EXPECT_EQ(changedRows(*before, *after), (RowSpan{0, 1}));
 }
 

@@ -61,14 +61,11 @@ void drawCursor(const ScreenModel& screen, ScreenFrame& frame) {
     }
 }
 
-void drawScreen(const ScreenModel& screen, bool cursorLit, ScreenFrame& frame) {
+void drawScreen(const ScreenModel& screen, ScreenFrame& frame) {
     if (screen.mode == ScreenMode::Text) {
         drawText(screen, frame);
     } else {
         drawPage(screen.page, frame);
-    }
-    if (cursorLit) {
-        drawCursor(screen, frame);
     }
 }
 

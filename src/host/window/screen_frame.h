@@ -34,11 +34,11 @@ struct RowSpan {
     bool operator==(const RowSpan&) const = default;
 };
 
-// Draws the screen: in text mode each cell's glyph light grey on black, in
-// graphics mode the page white on black. With cursorLit, the cursor's
-// underline (the two lowest pixel rows of its cell) in the foreground colour.
-void drawScreen(const ScreenModel& screen, bool cursorLit, ScreenFrame& frame);
-// Only the cursor's underline, where the screen shows the cursor.
+// Draws the screen without its cursor: in text mode each cell's glyph light
+// grey on black, in graphics mode the page white on black.
+void drawScreen(const ScreenModel& screen, ScreenFrame& frame);
+// Draws the cursor's underline (the two lowest pixel rows of its cell) in
+// the foreground colour, where the screen shows the cursor.
 void drawCursor(const ScreenModel& screen, ScreenFrame& frame);
 
 // The rows from the first to the last that differ; none when the frames are

@@ -38,17 +38,16 @@ WindowDisplay::~WindowDisplay() {
 
 void WindowDisplay::present(const ScreenModel& screen) {
     const Clock::time_point now = Clock::now();
-    const bool cursorMoved = screen.cursorVisible != cursorVisible_ ||
-                             screen.cursorRow != cursorRow_ || screen.cursorColumn != cursorColumn_;
+    const bool cursorMoved = !screen_ || screen.cursorVisible != screen_->cursorVisible ||
+                             screen.cursorRow != screen_->cursorRow ||
+                             screen.cursorColumn != screen_->cursorColumn;
     if (cursorMoved) {
         // A cursor that moves or appears is lit at once, as typing shows it.
         blinkSince_ = now;
-        cursorVisible_ = screen.cursorVisible;
-        cursorRow_ = screen.cursorRow;
-        cursorColumn_ = screen.cursorColumn;
     }
     screen_ = screen;
-    drawScreen(screen, false, *base_);
+    drawScreen(screen, *base_);
+    shownLit_.reset();
     draw(now);
 }
 
@@ -62,7 +61,7 @@ void WindowDisplay::tick(Clock::time_point now) {
 }
 
 std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const {
-    if (!cursorVisible_) {
+    if (!cursorShown()) {
         return std::nullopt;
     }
     const auto phases = (Clock::now() - blinkSince_) / kBlinkPhase;
@@ -91,8 +90,10 @@ void WindowDisplay::toggleFullScreen() {
 
 void WindowDisplay::showEnded() { SDL_SetWindowTitle(window_, kEndedTitle); }
 
+bool WindowDisplay::cursorShown() const { return screen_ && screen_->cursorVisible; }
+
 bool WindowDisplay::cursorLit(Clock::time_point now) const {
-    return (now - blinkSince_) / kBlinkPhase % 2 == 0;
+    return cursorShown() && (now - blinkSince_) / kBlinkPhase % 2 == 0;
 }
 
 void WindowDisplay::draw(Clock::time_point now) {
@@ -100,10 +101,16 @@ void WindowDisplay::draw(Clock::time_point now) {
     if (surface == nullptr) {
         return;
     }
+    // Between presents only the cursor's blink can change the frame: while
+    // it keeps its phase there is nothing to compare or send.
+    const bool lit = cursorLit(now);
+    if (!allStale_ && shownLit_ == lit) {
+        return;
+    }
     // A blink changes only the cursor: the rest comes from the screen as
     // drawn at the last present.
     *next_ = *base_;
-    if (cursorLit(now)) {
+    if (lit) {
         drawCursor(*screen_, *next_);
     }
     if (allStale_) {
@@ -116,6 +123,7 @@ void WindowDisplay::draw(Clock::time_point now) {
         send(surface, rows);
     }
     std::swap(shown_, next_);
+    shownLit_ = lit;
 }
 
 SDL_Surface* WindowDisplay::target() {

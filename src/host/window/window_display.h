@@ -55,6 +55,7 @@ public:
 
 private:
     void draw(Clock::time_point now);
+    bool cursorShown() const;
     bool cursorLit(Clock::time_point now) const;
     SDL_Surface* target();
     void drawRows(SDL_Surface* surface, RowSpan rows);
@@ -74,10 +75,11 @@ private:
     // Drawn into where the window's own pixels are not 32 bits wide.
     SDL_Surface* shadow_ = nullptr;
     std::vector<std::uint32_t> line_;
+    // When the cursor last moved or appeared: its blink counts from there.
     Clock::time_point blinkSince_{};
-    int cursorRow_ = 0;
-    int cursorColumn_ = 0;
-    bool cursorVisible_ = false;
+    // Whether the cursor is lit in what the window shows; none when the
+    // screen changed since.
+    std::optional<bool> shownLit_;
 };
 
 }  // namespace vyne::host

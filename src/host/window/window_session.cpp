@@ -173,13 +173,9 @@ private:
 }  // namespace
 
 bool WindowSession::desktopAvailable() {
-    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(
+        kDesktopDrivers.begin(), kDesktopDrivers.end(),
+        [](const DesktopDriver& driver) { return isSet(std::getenv(driver.variable)); });
 }
 
 std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options) {
