@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -21,6 +24,25 @@ inline void requireTaken(const host::CommandWords& words) {
     if (words.error) {
         throw UsageError(*words.error);
     }
+}
+
+// A count typed in full as a whole number from 1 to most; nothing when the
+// text is anything else.
+inline std::optional<unsigned long> countOf(const std::string& text, unsigned long most) {
+    if (text.empty() || text.front() == '-') {
+        return std::nullopt;
+    }
+    unsigned long count = 0;
+    std::size_t used = 0;
+    try {
+        count = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || count == 0 || count > most) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 }  // namespace vyne::tools

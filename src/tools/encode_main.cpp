@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "tools/command_line.h"
@@ -40,17 +42,11 @@ constexpr const char* kHelp =
     "Exit status: 0 done, 1 failure, 2 usage error.\n";
 
 std::uint32_t pageOf(const std::string& text) {
-    unsigned long page = 0;
-    std::size_t used = 0;
-    try {
-        page = std::stoul(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.front() == '-' || page == 0 || page > UINT32_MAX) {
+    const std::optional<unsigned long> page = vyne::tools::countOf(text, UINT32_MAX);
+    if (!page) {
         throw vyne::tools::UsageError(kPageOption + ": '" + text + "' is not a page number");
     }
-    return static_cast<std::uint32_t>(page);
+    return static_cast<std::uint32_t>(*page);
 }
 
 }  // namespace
@@ -79,9 +75,7 @@ int main(int argc, char** argv) {
         if (line.operands.size() != kOperandCount) {
             throw UsageError("expected INPUT and OUTPUT");
         }
-        encodePicture(line.operands[0], page, line.operands[1], [](const std::string& warning) {
-            std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
-        });
+        encodePicture(line.operands[0], page, line.operands[1], warningsOnStandardError(kProgram));
         return ExitStatus::Success;
     });
 }

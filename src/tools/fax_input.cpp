@@ -39,10 +39,6 @@ std::unique_ptr<host::HostFile> openFaxFile(const std::string& path) {
     return file;
 }
 
-std::unique_ptr<RecordReader> openFaxInput(const std::string& path) {
-    return faxInputOver(openFaxFile(path), path);
-}
-
 std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
                                            const std::string& name) {
     return std::make_unique<RecordReader>(

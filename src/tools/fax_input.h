@@ -9,11 +9,8 @@
 
 namespace vyne::tools {
 
-// Opens a fax data file by its host path for reading by the viewer's
-// record rules. Throws ToolFailure when it cannot be opened; a read that
-// fails later throws ToolFailure from inside the reader.
-std::unique_ptr<RecordReader> openFaxInput(const std::string& path);
-// The file itself, opened as openFaxInput opens it.
+// Opens a fax data file by its host path. Throws ToolFailure when it cannot
+// be opened.
 std::unique_ptr<host::HostFile> openFaxFile(const std::string& path);
 
 // The reader over any source, a failed read throwing ToolFailure for name.

@@ -41,10 +41,6 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 done, 1 failure (in a batch: any file failed), 2 usage error.\n";
 
-void warn(const std::string& warning) {
-    std::fprintf(stderr, "%s: warning: %s\n", kProgram, warning.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +61,7 @@ int main(int argc, char** argv) {
                 break;
         }
         ProgressLine progress(kProgram, ::isatty(STDERR_FILENO) != 0);
-        renderScreens(options, progress, warn);
+        renderScreens(options, progress, warningsOnStandardError(kProgram));
         return ExitStatus::Success;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <variant>
 
 #include "services/field_rules.h"
@@ -45,19 +46,12 @@ ImageFormat typeOf(const std::string& text) {
 }
 
 unsigned jobsOf(const std::string& text) {
-    unsigned long count = 0;
-    std::size_t used = 0;
-    try {
-        count = std::stoul(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.front() == '-' || count == 0 ||
-        count > RenderOptions::kMostJobs) {
+    const std::optional<unsigned long> count = countOf(text, RenderOptions::kMostJobs);
+    if (!count) {
         throw UsageError(kJobs + ": '" + text + "' is not a count from 1 to " +
                          std::to_string(RenderOptions::kMostJobs));
     }
-    return static_cast<unsigned>(count);
+    return static_cast<unsigned>(*count);
 }
 
 std::string baseNameOf(const std::string& input) {

@@ -1,7 +1,6 @@
 #include "tools/screen_decoding.h"
 
 #include "fax/fax_decoder.h"
-#include "tools/fax_input.h"
 
 namespace vyne::tools {
 
@@ -59,12 +58,6 @@ private:
 };
 
 }  // namespace
-
-std::uint64_t decodeScreens(const std::string& path, float format, ScreenSink& sink,
-                            ProgressLine& progress) {
-    const std::unique_ptr<RecordReader> reader = openFaxInput(path);
-    return decodeScreens(*reader, format, sink, progress);
-}
 
 std::uint64_t decodeScreens(RecordReader& reader, float format, ScreenSink& sink,
                             ProgressLine& progress) {

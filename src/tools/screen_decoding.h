@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "model/graphics_page.h"
 #include "services/record_reader.h"
@@ -16,13 +15,11 @@ public:
     virtual void takeScreen(const GraphicsPage& page) = 0;
 };
 
-// Decodes the fax data file at path in the given format with the viewer's
-// reader and decoder, and hands the sink the screens that the viewer shows:
+// Decodes the fax data the reader brings in the given format with the
+// viewer's decoder, and hands the sink the screens that the viewer shows:
 // each screen that fills up, when the viewer would pause on it, then the
-// last screen as it stands at the end of the file. Returns how many there
-// were. Throws ToolFailure when the file cannot be opened or read.
-std::uint64_t decodeScreens(const std::string& path, float format, ScreenSink& sink,
-                            ProgressLine& progress);
+// last screen as it stands at the end of the data. Returns how many there
+// were. Throws ToolFailure when the data cannot be read.
 std::uint64_t decodeScreens(RecordReader& reader, float format, ScreenSink& sink,
                             ProgressLine& progress);
 

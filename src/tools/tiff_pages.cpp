@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -27,38 +25,18 @@ constexpr std::uint64_t kMostPagesTold = std::numeric_limits<std::uint16_t>::max
 constexpr std::uint64_t kClassicLimit = std::uint64_t{1} << 32;
 constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
-int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
-    std::array<char, 512> text{};
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    static_cast<TiffPages*>(user)->setError(text.data());
-    return 1;
-}
-
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 }  // namespace
 
 TiffPages::TiffPages(OutputFile& file, std::uint64_t pages, std::string inputName)
     : file_(file), expected_(pages), inputName_(std::move(inputName)) {
-    TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
-    if (options == nullptr) {
-        throw ToolFailure(file_.displayName(), "out of memory");
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, this);
     const bool big = pages > kClassicLimit / kWorstScreenBytes;
-    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", options);
-    TIFFOpenOptionsFree(options);
+    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
     if (tiff_ == nullptr) {
         fail();
     }
 }
 
-TiffPages::~TiffPages() {
-    if (tiff_ != nullptr) {
-        TIFFClose(tiff_);
-    }
-}
+TiffPages::~TiffPages() = default;
 
 void TiffPages::fail() const {
     throw ToolFailure(file_.displayName(),
@@ -72,29 +50,30 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
     const auto pageNumber = static_cast<std::uint16_t>(std::min(written_, kMostPagesTold));
     const auto pagesTold = static_cast<std::uint16_t>(expected_ <= kMostPagesTold ? expected_ : 0);
     const bool tagged =
-        TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, std::uint32_t{kScreenWidth}) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, std::uint32_t{kScreenRows}) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, 1) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, 1) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, std::uint32_t{kScreenRows}) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, kDotsPerInchAcross) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, kDotsPerInchDown) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) != 0 &&
-        TIFFSetField(tiff_, TIFFTAG_PAGENUMBER, pageNumber, pagesTold) != 0;
+        TIFFSetField(tiff_.get(), TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_IMAGEWIDTH, std::uint32_t{kScreenWidth}) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_IMAGELENGTH, std::uint32_t{kScreenRows}) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_BITSPERSAMPLE, 1) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_SAMPLESPERPIXEL, 1) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_ROWSPERSTRIP, std::uint32_t{kScreenRows}) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_XRESOLUTION, kDotsPerInchAcross) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_YRESOLUTION, kDotsPerInchDown) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_PAGENUMBER, pageNumber, pagesTold) != 0;
     if (!tagged) {
         fail();
     }
     // The encoder may work in the buffer it is given: it gets a copy.
     std::array<std::uint8_t, kScreenBytes> rows{};
     std::memcpy(rows.data(), page.row(0), rows.size());
-    if (TIFFWriteEncodedStrip(tiff_, 0, rows.data(), static_cast<tmsize_t>(rows.size())) < 0 ||
-        TIFFWriteDirectory(tiff_) == 0) {
+    if (TIFFWriteEncodedStrip(tiff_.get(), 0, rows.data(), static_cast<tmsize_t>(rows.size())) <
+            0 ||
+        TIFFWriteDirectory(tiff_.get()) == 0) {
         fail();
     }
     ++written_;
@@ -104,9 +83,7 @@ void TiffPages::finish() {
     if (written_ != expected_) {
         throw ToolFailure(inputName_, kChanged);
     }
-    TIFF* const tiff = tiff_;
-    tiff_ = nullptr;
-    TIFFClose(tiff);
+    tiff_.reset();
     if (!error_.empty()) {
         fail();
     }

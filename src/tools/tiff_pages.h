@@ -7,6 +7,7 @@
 
 #include "tools/output_file.h"
 #include "tools/page_document.h"
+#include "tools/tiff_streams.h"
 
 namespace vyne::tools {
 
@@ -29,9 +30,6 @@ public:
     // completed.
     void finish() override;
 
-    // The last failure libtiff told for this file.
-    void setError(std::string message) { error_ = std::move(message); }
-
 private:
     [[noreturn]] void fail() const;
 
@@ -39,8 +37,9 @@ private:
     std::uint64_t expected_;
     std::uint64_t written_ = 0;
     std::string inputName_;
+    // The last failure libtiff told for this file.
     std::string error_;
-    TIFF* tiff_ = nullptr;
+    TiffHandle tiff_;
 };
 
 }  // namespace vyne::tools

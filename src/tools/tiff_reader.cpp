@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstring>
 
 #include "tools/bitmap_writer.h"
@@ -22,15 +21,6 @@ constexpr unsigned kGreenWeight = 587;
 constexpr unsigned kBlueWeight = 114;
 constexpr unsigned kWeightTotal = 1000;
 
-int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
-    std::array<char, 512> text{};
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    static_cast<TiffReader*>(user)->setError(text.data());
-    return 1;
-}
-
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 void setPixel(std::uint8_t* row, std::uint32_t x) {
     row[x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
 }
@@ -49,14 +39,7 @@ bool isInk(std::uint32_t pixel) {
 
 TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page)
     : name_(std::move(name)) {
-    TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
-    if (options == nullptr) {
-        fail("out of memory");
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, this);
-    tiff_.reset(openTiffOver(stream, name_, "r", options));
-    TIFFOpenOptionsFree(options);
+    tiff_ = openTiffOver(stream, name_, "r", error_);
     if (tiff_ == nullptr) {
         fail("damaged TIFF picture");
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/picture_reader.h"
+#include "tools/tiff_streams.h"
 
 namespace vyne::tools {
 
@@ -30,21 +31,16 @@ public:
     std::uint32_t height() const override { return height_; }
     void readRow(std::uint8_t* row, std::uint32_t columns) override;
 
-    void setError(std::string message) { error_ = std::move(message); }
-
 private:
     [[noreturn]] void fail(const std::string& reason) const;
     void readBilevelRow(std::uint8_t* row, std::uint32_t columns);
     void readColourRow(std::uint8_t* row, std::uint32_t columns);
 
-    // Closed even when the constructor fails.
-    struct Closer {
-        void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-    };
-
     std::string name_;
+    // The last failure libtiff told for this file.
     std::string error_;
-    std::unique_ptr<TIFF, Closer> tiff_;
+    // Closed even when the constructor fails.
+    TiffHandle tiff_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t nextRow_ = 0;

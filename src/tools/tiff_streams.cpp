@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdarg>
+
+#include "tools/tool_failure.h"
+
 namespace vyne::tools {
 
 namespace {
@@ -41,12 +46,29 @@ toff_t sizeOf(thandle_t handle) {
 int noMapping(thandle_t, void**, toff_t*) { return 0; }
 void noUnmapping(thandle_t, void*, toff_t) {}
 
+int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
+    std::array<char, 512> text{};
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    *static_cast<std::string*>(user) = text.data();
+    return 1;
+}
+
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 }  // namespace
 
-TIFF* openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
-                   TIFFOpenOptions* options) {
-    return TIFFClientOpenExt(name.c_str(), mode, stream, readBytes, writeBytes, seekTo, keepOpen,
-                             sizeOf, noMapping, noUnmapping, options);
+TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
+                        std::string& error) {
+    TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
+    if (options == nullptr) {
+        throw ToolFailure(name, "out of memory");
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
+    TiffHandle tiff(TIFFClientOpenExt(name.c_str(), mode, stream, readBytes, writeBytes, seekTo,
+                                      keepOpen, sizeOf, noMapping, noUnmapping, options));
+    TIFFOpenOptionsFree(options);
+    return tiff;
 }
 
 }  // namespace vyne::tools

@@ -3,14 +3,22 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace vyne::tools {
 
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
 // libtiff over a stdio stream that can seek; the stream stays open when
-// the TIFF is closed. Mode as for TIFFOpen ("r", "w"). Null when libtiff
-// cannot begin, having told the options' error handler why.
-TIFF* openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
-                   TIFFOpenOptions* options);
+// the TIFF is closed. Mode as for TIFFOpen ("r", "w"). Each failure libtiff
+// tells for this TIFF replaces error, which must outlive it; warnings are
+// dropped. Null when libtiff cannot begin, error then telling why. Throws
+// ToolFailure when out of memory.
+TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
+                        std::string& error);
 
 }  // namespace vyne::tools

@@ -21,4 +21,10 @@ int runTool(std::string_view program, const std::function<ExitStatus()>& work) {
     return static_cast<int>(ExitStatus::Failure);
 }
 
+Warn warningsOnStandardError(std::string_view program) {
+    return [name = std::string(program)](const std::string& warning) {
+        std::fprintf(stderr, "%s: warning: %s\n", name.c_str(), warning.c_str());
+    };
+}
+
 }  // namespace vyne::tools

@@ -56,6 +56,19 @@ bool waitForTemporaryFile(const fs::path& directory) {
     return waitFor([&] { return hasEntry(directory, kTemporaryPrefix); });
 }
 
+// Sends the tool the signal and waits for it to end by that signal.
+::testing::AssertionResult endsBy(SpawnedTool& tool, int number) {
+    tool.signal(number);
+    const int status = tool.wait();
+    if (!WIFSIGNALED(status)) {
+        return ::testing::AssertionFailure() << "not ended by a signal: " << tool.err();
+    }
+    if (WTERMSIG(status) != number) {
+        return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct SignalCase {
     int number;
     const char* name;
@@ -78,10 +91,7 @@ TEST_P(Interrupted, RemovesTheTemporaryFileAndEndsByTheSignal) {
         const std::vector<std::string> before = entriesOf(directory.path());
         SpawnedTool tool(VYNE_RENDER, {"in.fifo", output}, directory.path());
         ASSERT_TRUE(waitForTemporaryFile(directory.path()));
-        tool.signal(c.number);
-        const int status = tool.wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
-        EXPECT_EQ(WTERMSIG(status), c.number);
+        ASSERT_TRUE(endsBy(tool, c.number));
         EXPECT_EQ(entriesOf(directory.path()), before);
         EXPECT_EQ(readWhole(directory.path() / output), "older picture");
     }
@@ -101,10 +111,7 @@ TEST_P(Interrupted, BatchKeepsTheFinishedFilesOnly) {
     const fs::path out = directory.path() / "out";
     ASSERT_TRUE(
         waitFor([&] { return fs::exists(out / "first.pdf") && hasEntry(out, kTemporaryPrefix); }));
-    tool.signal(c.number);
-    const int status = tool.wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
-    EXPECT_EQ(WTERMSIG(status), c.number);
+    ASSERT_TRUE(endsBy(tool, c.number));
     EXPECT_EQ(entriesOf(directory.path() / "out"), std::vector<std::string>{"first.pdf"});
 }
 
@@ -119,10 +126,7 @@ TEST_P(Interrupted, EncodeRemovesItsTemporaryFile) {
     const std::vector<std::string> before = entriesOf(directory.path());
     SpawnedTool tool(VYNE_ENCODE, {"in.fifo", "old.dat"}, directory.path());
     ASSERT_TRUE(waitForTemporaryFile(directory.path()));
-    tool.signal(c.number);
-    const int status = tool.wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
-    EXPECT_EQ(WTERMSIG(status), c.number);
+    ASSERT_TRUE(endsBy(tool, c.number));
     EXPECT_EQ(entriesOf(directory.path()), before);
     EXPECT_EQ(readWhole(directory.path() / "old.dat"), "older data");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,13 +25,13 @@ inline std::string readWhole(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs a program in directory with the given arguments, standard input
-// from /dev/null, and collects its exit status and output.
-inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& directory) {
-    const std::filesystem::path capture =
-        std::filesystem::temp_directory_path() / ("vyne-tool-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(capture);
+// Starts a program in directory with the given arguments, its standard
+// input from the file input, its standard output and error into the files
+// out and err of capture; every signal at its default action, as from an
+// interactive shell. The child's id.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory, const std::string& input,
+                          const std::filesystem::path& capture) {
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
     std::vector<char*> argv;
@@ -39,26 +40,46 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    ToolRun run;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(127);
+        }
+        const int in = ::open(input.c_str(), O_RDONLY);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) {
+        if (in < 0 || out < 0 || err < 0) {
             ::_exit(127);
         }
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            ::signal(signal, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+// Runs a program in directory with the given arguments, standard input
+// from /dev/null, and collects its exit status and output.
+inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory) {
+    const std::filesystem::path capture =
+        std::filesystem::temp_directory_path() / ("vyne-tool-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(capture);
+    const pid_t child = startProgram(program, arguments, directory, "/dev/null", capture);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ToolRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readWhole(outPath);
-    run.err = readWhole(errPath);
+    run.out = readWhole(capture / "out");
+    run.err = readWhole(capture / "err");
     std::filesystem::remove_all(capture);
     return run;
 }

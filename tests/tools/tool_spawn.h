@@ -1,9 +1,8 @@
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -22,37 +21,7 @@ public:
                 const std::filesystem::path& directory, const std::string& input = "/dev/null")
         : capture_(directory.parent_path() / (directory.filename().string() + "-capture")) {
         std::filesystem::create_directories(capture_);
-        const std::string outPath = (capture_ / "out").string();
-        const std::string errPath = (capture_ / "err").string();
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(directory.c_str()) != 0) {
-                ::_exit(127);
-            }
-            const int in = ::open(input.c_str(), O_RDONLY);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || out < 0 || err < 0) {
-                ::_exit(127);
-            }
-            ::dup2(in, STDIN_FILENO);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-                ::signal(signal, SIG_DFL);
-            }
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
+        pid_ = startProgram(program, arguments, directory, input, capture_);
     }
     ~SpawnedTool() {
         if (!waited_) {
