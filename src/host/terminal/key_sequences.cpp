@@ -108,17 +108,4 @@ std::optional<Key> keyForSequence(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::optional<Key> altKeyFor(char letter) {
-    if (letter >= 'a' && letter <= 'z') {
-        return extendedKey(scan::kAltLetter[letter - 'a']);
-    }
-    if (letter >= 'A' && letter <= 'Z') {
-        return extendedKey(scan::kAltLetter[letter - 'A']);
-    }
-    if (const std::size_t at = scan::kAltTopRowKeys.find(letter); at != std::string_view::npos) {
-        return extendedKey(static_cast<std::uint8_t>(scan::kAltTopRowFirst + at));
-    }
-    return std::nullopt;
-}
-
 }  // namespace vyne::host

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/alt_key.h"
 #include "model/key.h"
 
 namespace vyne::host {
@@ -12,8 +13,5 @@ namespace vyne::host {
 // that the viewer reads as other codes, and the escape sequences of the
 // extended keys.
 std::optional<Key> keyForSequence(std::string_view bytes);
-
-// Alt with a letter, as terminals send it: Esc followed by the letter.
-std::optional<Key> altKeyFor(char letter);
 
 }  // namespace vyne::host

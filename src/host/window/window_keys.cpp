@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/alt_key.h"
 #include "model/cp437_unicode.h"
 #include "model/scan_codes.h"
 #include "model/utf8_encoding.h"
@@ -81,17 +82,10 @@ PressOutcome viewerKey(Key key) { return {PressKind::ViewerKey, key}; }
 bool isLetter(SDL_Keycode key) { return key >= SDLK_a && key <= SDLK_z; }
 
 // Alt with a letter, a digit, "-" or "=": the PC's Alt codes.
+// Alt with a key: the keys of letters and of the top row are their ASCII
+// characters.
 std::optional<Key> altKeyOf(SDL_Keycode key) {
-    if (isLetter(key)) {
-        return extendedKey(scan::kAltLetter[key - SDLK_a]);
-    }
-    if (key < 0x80) {
-        const std::size_t at = scan::kAltTopRowKeys.find(static_cast<char>(key));
-        if (at != std::string_view::npos) {
-            return extendedKey(static_cast<std::uint8_t>(scan::kAltTopRowFirst + at));
-        }
-    }
-    return std::nullopt;
+    return key < 0x80 ? altKeyFor(static_cast<char>(key)) : std::nullopt;
 }
 
 }  // namespace
