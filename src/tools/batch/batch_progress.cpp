@@ -1,8 +1,8 @@
-#include "tools/batch_progress.h"
+#include "tools/batch/batch_progress.h"
 
 #include <cstdio>
 
-#include "tools/progress_display.h"
+#include "tools/render/progress_display.h"
 
 namespace vyne::tools {
 

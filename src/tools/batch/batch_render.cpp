@@ -1,4 +1,4 @@
-#include "tools/batch_render.h"
+#include "tools/batch/batch_render.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/batch_progress.h"
-#include "tools/render_command.h"
+#include "tools/batch/batch_progress.h"
+#include "tools/render/render_command.h"
 
 namespace vyne::tools {
 

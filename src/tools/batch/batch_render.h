@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/render_options.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/render/render_options.h"
 
 namespace vyne::tools {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/command_words.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

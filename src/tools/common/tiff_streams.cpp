@@ -1,11 +1,11 @@
-#include "tools/tiff_streams.h"
+#include "tools/common/tiff_streams.h"
 
 #include <sys/stat.h>
 
 #include <array>
 #include <cstdarg>
 
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

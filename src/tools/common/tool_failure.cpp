@@ -1,4 +1,4 @@
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
 
 #include <cerrno>
 #include <cstring>

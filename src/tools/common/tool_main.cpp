@@ -1,4 +1,4 @@
-#include "tools/tool_main.h"
+#include "tools/common/tool_main.h"
 
 #include <cstdio>
 #include <new>

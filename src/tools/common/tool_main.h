@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
-#include "tools/tool_failure.h"
-#include "tools/warn.h"
+#include "tools/common/tool_failure.h"
+#include "tools/common/warn.h"
 
 namespace vyne::tools {
 

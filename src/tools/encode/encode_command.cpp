@@ -1,10 +1,10 @@
-#include "tools/encode_command.h"
+#include "tools/encode/encode_command.h"
 
 #include <algorithm>
 
 #include "fax/fax_encoder.h"
-#include "tools/output_file.h"
-#include "tools/picture_file.h"
+#include "tools/output/output_file.h"
+#include "tools/read/picture_file.h"
 
 namespace vyne::tools {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/warn.h"
+#include "tools/common/warn.h"
 
 namespace vyne::tools {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "tools/command_line.h"
-#include "tools/encode_command.h"
-#include "tools/interrupt_cleanup.h"
-#include "tools/tool_main.h"
+#include "tools/common/command_line.h"
+#include "tools/common/tool_main.h"
+#include "tools/encode/encode_command.h"
+#include "tools/output/interrupt_cleanup.h"
 #include "version_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/interrupt_cleanup.h"
+#include "tools/output/interrupt_cleanup.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/interrupt_cleanup.h"
+#include "tools/output/interrupt_cleanup.h"
 
 namespace vyne::tools {
 

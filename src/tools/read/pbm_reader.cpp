@@ -1,12 +1,12 @@
-#include "tools/pbm_reader.h"
+#include "tools/read/pbm_reader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <limits>
 
-#include "tools/bitmap_writer.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

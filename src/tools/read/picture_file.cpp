@@ -1,14 +1,14 @@
-#include "tools/picture_file.h"
+#include "tools/read/picture_file.h"
 
 #include <png.h>
 
 #include <array>
 #include <cstdint>
 
-#include "tools/pbm_reader.h"
-#include "tools/png_reader.h"
-#include "tools/tiff_reader.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/read/pbm_reader.h"
+#include "tools/read/png_reader.h"
+#include "tools/read/tiff_reader.h"
 
 namespace vyne::tools {
 

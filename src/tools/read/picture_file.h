@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/picture_reader.h"
+#include "tools/read/picture_reader.h"
 
 namespace vyne::tools {
 

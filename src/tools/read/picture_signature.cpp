@@ -1,4 +1,4 @@
-#include "tools/picture_signature.h"
+#include "tools/read/picture_signature.h"
 
 #include <array>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "tools/png_reader.h"
+#include "tools/read/png_reader.h"
 
 #include <csetjmp>
 #include <cstring>
 
-#include "tools/bitmap_writer.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_reader.h"
+#include "tools/read/picture_reader.h"
 
 namespace vyne::tools {
 

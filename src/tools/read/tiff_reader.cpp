@@ -1,12 +1,12 @@
-#include "tools/tiff_reader.h"
+#include "tools/read/tiff_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "tools/bitmap_writer.h"
-#include "tools/tiff_streams.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tiff_streams.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_reader.h"
-#include "tools/tiff_streams.h"
+#include "tools/common/tiff_streams.h"
+#include "tools/read/picture_reader.h"
 
 namespace vyne::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/fax_input.h"
+#include "tools/render/fax_input.h"
 
 #include <fcntl.h>
 
@@ -8,7 +8,7 @@
 
 #include "host/host_file.h"
 #include "services/failure_code.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

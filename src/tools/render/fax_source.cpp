@@ -1,4 +1,4 @@
-#include "tools/fax_source.h"
+#include "tools/render/fax_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "services/disk_fault.h"
-#include "tools/fax_input.h"
-#include "tools/picture_signature.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/read/picture_signature.h"
+#include "tools/render/fax_input.h"
 
 namespace vyne::tools {
 

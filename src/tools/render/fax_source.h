@@ -5,8 +5,8 @@
 #include <string>
 
 #include "services/record_reader.h"
-#include "tools/progress_line.h"
-#include "tools/warn.h"
+#include "tools/common/warn.h"
+#include "tools/render/progress_line.h"
 
 namespace vyne::tools {
 

@@ -1,8 +1,8 @@
-#include "tools/progress_line.h"
+#include "tools/render/progress_line.h"
 
 #include <cstdio>
 
-#include "tools/progress_display.h"
+#include "tools/render/progress_display.h"
 
 namespace vyne::tools {
 

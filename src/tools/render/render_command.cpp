@@ -1,13 +1,13 @@
-#include "tools/render_command.h"
+#include "tools/render/render_command.h"
 
-#include "tools/fax_source.h"
-#include "tools/output_file.h"
-#include "tools/page_files.h"
-#include "tools/pbm_writer.h"
-#include "tools/screen_count.h"
-#include "tools/screen_decoding.h"
-#include "tools/screen_image.h"
-#include "tools/stacked_screens.h"
+#include "tools/output/output_file.h"
+#include "tools/render/fax_source.h"
+#include "tools/render/screen_count.h"
+#include "tools/render/screen_decoding.h"
+#include "tools/write/page_files.h"
+#include "tools/write/pbm_writer.h"
+#include "tools/write/screen_image.h"
+#include "tools/write/stacked_screens.h"
 
 namespace vyne::tools {
 

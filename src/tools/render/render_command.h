@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/progress_line.h"
-#include "tools/render_options.h"
-#include "tools/warn.h"
+#include "tools/common/warn.h"
+#include "tools/render/progress_line.h"
+#include "tools/render/render_options.h"
 
 namespace vyne::tools {
 

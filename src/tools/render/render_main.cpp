@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "tools/batch_render.h"
-#include "tools/interrupt_cleanup.h"
-#include "tools/render_command.h"
-#include "tools/tool_main.h"
+#include "tools/batch/batch_render.h"
+#include "tools/common/tool_main.h"
+#include "tools/output/interrupt_cleanup.h"
+#include "tools/render/render_command.h"
 #include "version_text.h"
 
 namespace {

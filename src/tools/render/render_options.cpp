@@ -1,4 +1,4 @@
-#include "tools/render_options.h"
+#include "tools/render/render_options.h"
 
 #include <filesystem>
 #include <map>
@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "services/field_rules.h"
-#include "tools/command_line.h"
-#include "tools/fax_source.h"
-#include "tools/output_file.h"
-#include "tools/tool_failure.h"
+#include "tools/common/command_line.h"
+#include "tools/common/tool_failure.h"
+#include "tools/output/output_file.h"
+#include "tools/render/fax_source.h"
 
 namespace vyne::tools {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/image_format.h"
-#include "tools/page_pattern.h"
+#include "tools/output/page_pattern.h"
+#include "tools/write/output_format.h"
 
 namespace vyne::tools {
 

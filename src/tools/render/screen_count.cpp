@@ -1,6 +1,6 @@
-#include "tools/screen_count.h"
+#include "tools/render/screen_count.h"
 
-#include "tools/screen_decoding.h"
+#include "tools/render/screen_decoding.h"
 
 namespace vyne::tools {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "services/record_reader.h"
-#include "tools/progress_line.h"
+#include "tools/render/progress_line.h"
 
 namespace vyne::tools {
 

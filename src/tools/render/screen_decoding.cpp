@@ -1,4 +1,4 @@
-#include "tools/screen_decoding.h"
+#include "tools/render/screen_decoding.h"
 
 #include "fax/fax_decoder.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/graphics_page.h"
 #include "services/record_reader.h"
-#include "tools/progress_line.h"
+#include "tools/render/progress_line.h"
 
 namespace vyne::tools {
 

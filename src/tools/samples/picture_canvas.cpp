@@ -1,10 +1,10 @@
-#include "tools/picture_canvas.h"
+#include "tools/samples/picture_canvas.h"
 
 #include <array>
 #include <cstdlib>
 
 #include "model/font8x8.h"
-#include "tools/bitmap_writer.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/output_file.h"
-#include "tools/pbm_writer.h"
-#include "tools/picture_canvas.h"
-#include "tools/screen_image.h"
-#include "tools/tool_main.h"
+#include "tools/common/tool_main.h"
+#include "tools/output/output_file.h"
+#include "tools/samples/picture_canvas.h"
+#include "tools/write/pbm_writer.h"
+#include "tools/write/screen_image.h"
 
 namespace vyne::tools {
 

@@ -1,14 +1,14 @@
-#include "tools/image_format.h"
+#include "tools/write/output_format.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
 
-#include "tools/pbm_writer.h"
-#include "tools/pdf_pages.h"
-#include "tools/png_writer.h"
-#include "tools/tiff_pages.h"
+#include "tools/write/pbm_writer.h"
+#include "tools/write/pdf_pages.h"
+#include "tools/write/png_writer.h"
+#include "tools/write/tiff_pages.h"
 
 namespace vyne::tools {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/bitmap_writer.h"
-#include "tools/output_file.h"
-#include "tools/page_document.h"
+#include "tools/output/output_file.h"
+#include "tools/write/bitmap_writer.h"
+#include "tools/write/page_document.h"
 
 namespace vyne::tools {
 

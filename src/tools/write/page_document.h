@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/screen_decoding.h"
+#include "tools/render/screen_decoding.h"
 
 namespace vyne::tools {
 

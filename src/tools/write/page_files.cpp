@@ -1,7 +1,7 @@
-#include "tools/page_files.h"
+#include "tools/write/page_files.h"
 
-#include "tools/output_file.h"
-#include "tools/screen_image.h"
+#include "tools/output/output_file.h"
+#include "tools/write/screen_image.h"
 
 namespace vyne::tools {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/image_format.h"
-#include "tools/page_pattern.h"
-#include "tools/screen_decoding.h"
+#include "tools/output/page_pattern.h"
+#include "tools/render/screen_decoding.h"
+#include "tools/write/output_format.h"
 
 namespace vyne::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/pbm_writer.h"
+#include "tools/write/pbm_writer.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/bitmap_writer.h"
-#include "tools/output_file.h"
+#include "tools/output/output_file.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

@@ -1,11 +1,11 @@
-#include "tools/pdf_pages.h"
+#include "tools/write/pdf_pages.h"
 
 #include <array>
 #include <cstdio>
 
-#include "tools/fax_resolution.h"
-#include "tools/screen_image.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/fax_resolution.h"
+#include "tools/write/screen_image.h"
 
 namespace vyne::tools {
 

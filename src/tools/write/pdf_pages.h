@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tools/output_file.h"
-#include "tools/page_document.h"
+#include "tools/output/output_file.h"
+#include "tools/write/page_document.h"
 
 namespace vyne::tools {
 

@@ -1,8 +1,8 @@
-#include "tools/png_writer.h"
+#include "tools/write/png_writer.h"
 
 #include <csetjmp>
 
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

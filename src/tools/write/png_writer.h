@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/bitmap_writer.h"
-#include "tools/output_file.h"
+#include "tools/output/output_file.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

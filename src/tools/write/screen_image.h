@@ -2,7 +2,7 @@
 
 #include "fax/fax_format.h"
 #include "model/graphics_page.h"
-#include "tools/bitmap_writer.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

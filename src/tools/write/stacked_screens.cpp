@@ -1,7 +1,7 @@
-#include "tools/stacked_screens.h"
+#include "tools/write/stacked_screens.h"
 
-#include "tools/screen_image.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/screen_image.h"
 
 namespace vyne::tools {
 

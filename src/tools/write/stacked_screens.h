@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/bitmap_writer.h"
-#include "tools/screen_decoding.h"
+#include "tools/render/screen_decoding.h"
+#include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 

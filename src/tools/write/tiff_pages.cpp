@@ -1,14 +1,14 @@
-#include "tools/tiff_pages.h"
+#include "tools/write/tiff_pages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
 
-#include "tools/fax_resolution.h"
-#include "tools/screen_image.h"
-#include "tools/tiff_streams.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tiff_streams.h"
+#include "tools/common/tool_failure.h"
+#include "tools/write/fax_resolution.h"
+#include "tools/write/screen_image.h"
 
 namespace vyne::tools {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/output_file.h"
-#include "tools/page_document.h"
-#include "tools/tiff_streams.h"
+#include "tools/common/tiff_streams.h"
+#include "tools/output/output_file.h"
+#include "tools/write/page_document.h"
 
 namespace vyne::tools {
 
