@@ -1,13 +1,13 @@
 #include "tools/render/render_command.h"
 
+#include <optional>
+
 #include "tools/output/output_file.h"
 #include "tools/render/fax_source.h"
 #include "tools/render/screen_count.h"
 #include "tools/render/screen_decoding.h"
+#include "tools/write/counted_screens.h"
 #include "tools/write/page_files.h"
-#include "tools/write/pbm_writer.h"
-#include "tools/write/screen_image.h"
-#include "tools/write/stacked_screens.h"
 
 namespace vyne::tools {
 
@@ -16,12 +16,18 @@ namespace {
 constexpr std::string_view kCounted = "counted";
 constexpr std::string_view kWritten = "written";
 
-// Whether the screens can go out as they come, without knowing their
-// number first: page files, PDF, and a PBM file whose header is filled in
-// at the end.
-bool writtenInOnePass(const RenderOptions& options) {
-    return options.pages || options.imageFormat == ImageFormat::Pdf ||
-           (options.imageFormat == ImageFormat::Pbm && OutputFile::canGoBack(options.output));
+// Whether the screens must be counted before the first is written; a PBM
+// file is asked whether it can be gone back on only then.
+bool countedFirst(const OutputFormat& format, const std::string& output) {
+    switch (format.countFirst) {
+        case CountFirst::Never:
+            return false;
+        case CountFirst::UnlessRewritable:
+            return !OutputFile::canGoBack(output);
+        case CountFirst::Always:
+            break;
+    }
+    return true;
 }
 
 void decodeInto(FaxSource& input, const RenderOptions& options, ScreenSink& sink,
@@ -34,55 +40,30 @@ void decodeInto(FaxSource& input, const RenderOptions& options, ScreenSink& sink
 
 void renderScreens(const RenderOptions& options, ProgressLine& progress, const Warn& warn) {
     FaxSource input(options.input, warn);
-    const std::string& inputName = input.displayName();
+    const OutputFormat& format = *options.imageFormat;
     if (options.pages) {
-        PageFiles sink(*options.pages, options.imageFormat, inputName);
+        PageFiles sink(*options.pages, format);
         progress.startPass(kWritten);
         decodeInto(input, options, sink, progress);
         return;
     }
-    if (writtenInOnePass(options)) {
-        OutputFile file(options.output);
-        progress.startPass(kWritten);
-        if (options.imageFormat == ImageFormat::Pdf) {
-            const auto document = makePageDocument(ImageFormat::Pdf, file, 0, inputName);
-            decodeInto(input, options, *document, progress);
-            document->finish();
-        } else {
-            // A PBM file gets its height when every screen is written.
-            PbmWriter writer(file, kScreenWidth);
-            StackedScreens sink(writer, std::nullopt, inputName);
-            decodeInto(input, options, sink, progress);
-            sink.finish();
-        }
-        file.commit();
-        return;
-    }
-    // PNG wants the height in its header, a TIFF tells the number of pages
-    // on each, and standard output cannot be gone back on: a first pass of
-    // the same decoder counts the screens, and the second one writes them
-    // as they are done, so that no more than one screen is ever held. A
-    // stream is kept in a temporary file for the two passes.
-    progress.startPass({});
-    input.keep(progress);
-    progress.startPass(kCounted);
-    const std::uint64_t screens = [&] {
+    std::optional<std::uint64_t> screens;
+    if (countedFirst(format, options.output)) {
+        // A first pass of the same decoder counts the screens, and the
+        // second one writes them as they are done, so that no more than one
+        // screen is ever held. A stream is kept in a temporary file for the
+        // two passes.
+        progress.startPass({});
+        input.keep(progress);
+        progress.startPass(kCounted);
         const std::unique_ptr<RecordReader> reader = input.open();
-        return countScreens(*reader, options.format, progress);
-    }();
-    OutputFile file(options.output);
-    progress.startPass(kWritten, screens);
-    if (holdsPages(options.imageFormat)) {
-        const auto document = makePageDocument(options.imageFormat, file, screens, inputName);
-        decodeInto(input, options, *document, progress);
-        document->finish();
-    } else {
-        const auto writer =
-            makeBitmapWriter(options.imageFormat, file, kScreenWidth, screens * kScreenRows);
-        StackedScreens sink(*writer, screens, inputName);
-        decodeInto(input, options, sink, progress);
-        sink.finish();
+        screens = countScreens(*reader, options.format, progress);
     }
+    OutputFile file(options.output);
+    progress.startPass(kWritten, screens.value_or(0));
+    CountedScreens sink(format.makeWriter({file, screens}), screens, input.displayName());
+    decodeInto(input, options, sink, progress);
+    sink.finish();
     file.commit();
 }
 

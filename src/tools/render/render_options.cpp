@@ -25,6 +25,8 @@ const std::string kVersion = "--version";
 constexpr std::size_t kOperandCount = 2;
 // The page files of a batch: the base name, a dash and the screen number.
 constexpr std::string_view kBatchPageNumber = "-%03d";
+// What a batch writes unless --to says otherwise.
+constexpr std::string_view kBatchType = "png";
 
 // The format as the viewer reads its answer to the format prompt.
 float formatOf(const std::string& text) {
@@ -38,11 +40,11 @@ float formatOf(const std::string& text) {
     throw UsageError(kFormat + ": '" + text + "' is not a number");
 }
 
-ImageFormat typeOf(const std::string& text) {
-    if (const std::optional<ImageFormat> format = imageFormatNamed(text)) {
-        return *format;
+const OutputFormat* typeOf(const std::string& text) {
+    if (const OutputFormat* format = outputFormatNamed(text)) {
+        return format;
     }
-    throw UsageError(kTo + ": '" + text + "' is none of png, pbm, tif, pdf");
+    throw UsageError(kTo + ": '" + text + "' is none of " + typeNamesText());
 }
 
 unsigned jobsOf(const std::string& text) {
@@ -89,14 +91,12 @@ void checkBatch(const RenderOptions& options) {
     }
 }
 
-void setSingleOutput(RenderOptions& options, bool pages, const std::optional<ImageFormat>& type) {
-    const std::optional<ImageFormat> imageFormat = type ? type : imageFormatOf(options.output);
-    if (!imageFormat) {
-        throw UsageError("'" + options.output +
-                         "' does not end in .pbm, .png, .tif, .tiff or .pdf, nor is it - "
-                         "(--to names the type)");
+void setSingleOutput(RenderOptions& options, bool pages, const OutputFormat* type) {
+    options.imageFormat = type != nullptr ? type : outputFormatOf(options.output);
+    if (options.imageFormat == nullptr) {
+        throw UsageError("'" + options.output + "' does not end in " + endingsText() +
+                         ", nor is it - (--to names the type)");
     }
-    options.imageFormat = *imageFormat;
     if (pages) {
         if (options.output == OutputFile::kStandardOutput) {
             throw UsageError(kPages + " cannot write to standard output");
@@ -116,7 +116,7 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
                                                      {kFormat, kTo, kOutputDirectory, kJobs});
     RenderOptions options;
     bool pages = false;
-    std::optional<ImageFormat> type;
+    const OutputFormat* type = nullptr;
     std::optional<std::string> directory;
     for (const host::CommandWords::Option& option : line.options) {
         if (option.name == kHelp) {
@@ -147,7 +147,7 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
         options.action = RenderAction::RenderBatch;
         options.outputDirectory = *directory;
         options.inputs = line.operands;
-        options.imageFormat = type.value_or(ImageFormat::Png);
+        options.imageFormat = type != nullptr ? type : outputFormatNamed(kBatchType);
         options.pagesEach = pages;
         checkBatch(options);
         return options;
@@ -171,7 +171,7 @@ RenderOptions batchJob(const RenderOptions& batch, const std::string& input) {
     job.input = input;
     const std::filesystem::path directory(batch.outputDirectory);
     const std::string base = baseNameOf(input);
-    const std::string ending(endingOf(batch.imageFormat));
+    const std::string ending(batch.imageFormat->ending);
     job.output = (directory / (base + ending)).string();
     if (batch.pagesEach) {
         job.pages = PagePattern::parse(literalInPattern((directory / base).string()) +

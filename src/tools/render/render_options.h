@@ -21,7 +21,8 @@ struct RenderOptions {
     std::string input;
     std::string output;
     float format = kDefaultFormat;
-    ImageFormat imageFormat = ImageFormat::Pbm;
+    // Set for every conversion and batch.
+    const OutputFormat* imageFormat = nullptr;
     // With --pages: the output name as a pattern for the page files.
     std::optional<PagePattern> pages;
 

@@ -2,18 +2,11 @@
 
 #include <cstdint>
 
-#include "model/graphics_page.h"
 #include "services/record_reader.h"
 #include "tools/render/progress_line.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
-
-// Takes the screens of a fax data file in order.
-class ScreenSink {
-public:
-    virtual ~ScreenSink() = default;
-    virtual void takeScreen(const GraphicsPage& page) = 0;
-};
 
 // Decodes the fax data the reader brings in the given format with the
 // viewer's decoder, and hands the sink the screens that the viewer shows:

@@ -3,32 +3,54 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
+#include <vector>
 
 #include "tools/write/pbm_writer.h"
 #include "tools/write/pdf_pages.h"
 #include "tools/write/png_writer.h"
+#include "tools/write/screen_image.h"
+#include "tools/write/stacked_screens.h"
 #include "tools/write/tiff_pages.h"
 
 namespace vyne::tools {
 
 namespace {
 
-struct FormatName {
-    std::string_view type;
-    ImageFormat format;
-};
+constexpr std::array<std::string_view, 1> kPngNames{"png"};
+constexpr std::array<std::string_view, 1> kPbmNames{"pbm"};
+constexpr std::array<std::string_view, 2> kTiffNames{"tif", "tiff"};
+constexpr std::array<std::string_view, 1> kPdfNames{"pdf"};
 
-// The first name of each format is the ending its files get.
-constexpr std::array<FormatName, 5> kNames{{
-    {"pbm", ImageFormat::Pbm},
-    {"png", ImageFormat::Png},
-    {"tif", ImageFormat::Tiff},
-    {"tiff", ImageFormat::Tiff},
-    {"pdf", ImageFormat::Pdf},
+// PBM and PNG stack the screens in one picture; TIFF and PDF hold a page
+// per screen.
+const std::array<OutputFormat, 4> kFormats{{
+    {kPngNames, ".png", CountFirst::Always,
+     [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
+         return std::make_unique<StackedScreens>(std::make_unique<PngWriter>(
+             output.file, kScreenWidth, output.screens.value() * kScreenRows));
+     }},
+    // A PBM file that can be gone back on gets its height at the end.
+    {kPbmNames, ".pbm", CountFirst::UnlessRewritable,
+     [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
+         return std::make_unique<StackedScreens>(
+             output.screens ? std::make_unique<PbmWriter>(output.file, kScreenWidth,
+                                                          *output.screens * kScreenRows)
+                            : std::make_unique<PbmWriter>(output.file, kScreenWidth));
+     }},
+    // Every page tells the number of pages.
+    {kTiffNames, ".tif", CountFirst::Always,
+     [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
+         return std::make_unique<TiffPages>(output.file, output.screens.value());
+     }},
+    // libharu holds the whole document until it is written.
+    {kPdfNames, ".pdf", CountFirst::Never,
+     [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
+         return std::make_unique<PdfPages>(output.file);
+     }},
 }};
 
-constexpr std::array<std::string_view, 4> kEndings{".pbm", ".png", ".tif", ".pdf"};
+// What standard output gets unless --to says otherwise.
+constexpr std::string_view kStandardOutputType = "pbm";
 constexpr char kDot = '.';
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
@@ -38,45 +60,59 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+// The words joined by ", ", the last one by last.
+std::string listed(const std::vector<std::string>& words, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != 0) {
+            text += i + 1 == words.size() ? last : ", ";
+        }
+        text += words[i];
+    }
+    return text;
+}
+
 }  // namespace
 
-std::optional<ImageFormat> imageFormatOf(std::string_view name) {
+const OutputFormat* outputFormatNamed(std::string_view type) {
+    for (const OutputFormat& format : kFormats) {
+        for (const std::string_view name : format.names) {
+            if (equalIgnoringCase(type, name)) {
+                return &format;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const OutputFormat* outputFormatOf(std::string_view name) {
     if (name == OutputFile::kStandardOutput) {
-        return ImageFormat::Pbm;
+        return outputFormatNamed(kStandardOutputType);
     }
     const std::size_t dot = name.rfind(kDot);
     // A name needs something before its ending.
     if (dot == std::string_view::npos || dot == 0 || name[dot - 1] == '/') {
-        return std::nullopt;
+        return nullptr;
     }
-    return imageFormatNamed(name.substr(dot + 1));
+    return outputFormatNamed(name.substr(dot + 1));
 }
 
-std::optional<ImageFormat> imageFormatNamed(std::string_view type) {
-    for (const FormatName& name : kNames) {
-        if (equalIgnoringCase(type, name.type)) {
-            return name.format;
+std::string typeNamesText() {
+    std::vector<std::string> words;
+    for (const OutputFormat& format : kFormats) {
+        words.emplace_back(format.names.front());
+    }
+    return listed(words, ", ");
+}
+
+std::string endingsText() {
+    std::vector<std::string> words;
+    for (const OutputFormat& format : kFormats) {
+        for (const std::string_view name : format.names) {
+            words.push_back(kDot + std::string(name));
         }
     }
-    return std::nullopt;
-}
-
-std::string_view endingOf(ImageFormat format) { return kEndings[static_cast<std::size_t>(format)]; }
-
-std::unique_ptr<BitmapWriter> makeBitmapWriter(ImageFormat format, OutputFile& file,
-                                               std::uint32_t width, std::uint64_t height) {
-    if (format == ImageFormat::Png) {
-        return std::make_unique<PngWriter>(file, width, height);
-    }
-    return std::make_unique<PbmWriter>(file, width, height);
-}
-
-std::unique_ptr<PageDocument> makePageDocument(ImageFormat format, OutputFile& file,
-                                               std::uint64_t pages, const std::string& inputName) {
-    if (format == ImageFormat::Tiff) {
-        return std::make_unique<TiffPages>(file, pages, inputName);
-    }
-    return std::make_unique<PdfPages>(file);
+    return listed(words, " or ");
 }
 
 }  // namespace vyne::tools

@@ -3,43 +3,55 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "tools/output/output_file.h"
-#include "tools/write/bitmap_writer.h"
-#include "tools/write/page_document.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
 
-enum class ImageFormat { Pbm, Png, Tiff, Pdf };
+// What the writer of a format is given.
+struct ScreenOutput {
+    OutputFile& file;
+    // How many screens the input brings, when they were counted first.
+    std::optional<std::uint64_t> screens;
+};
 
-// The format that an output name asks for: a name ending in .pbm, .png,
-// .tif, .tiff or .pdf (in either case), or "-" for PBM on standard output;
-// none for any other.
-std::optional<ImageFormat> imageFormatOf(std::string_view name);
+// Whether a format needs the number of screens before it writes the first.
+enum class CountFirst {
+    Never,
+    // Only when the file cannot be gone back on to fill the number in.
+    UnlessRewritable,
+    Always,
+};
 
-// The format a type name says ("png", "pbm", "tif", "tiff", "pdf", in
-// either case); none for any other.
-std::optional<ImageFormat> imageFormatNamed(std::string_view type);
+// One format that vyne-render writes. A new format is a row of the table
+// in output_format.cpp and its writer.
+struct OutputFormat {
+    // The type names that --to and an output name's ending take, in either
+    // case; messages show the first.
+    std::span<const std::string_view> names;
+    // The ending that its files get, with its dot.
+    std::string_view ending;
+    CountFirst countFirst;
+    // The writer of the screens into the output; screens is there when
+    // countFirst asks for it.
+    std::unique_ptr<ScreenWriter> (*makeWriter)(const ScreenOutput& output);
+};
 
-// The ending that names of the format get, with its dot.
-std::string_view endingOf(ImageFormat format);
+// The format a type name says, in either case; none for any other.
+const OutputFormat* outputFormatNamed(std::string_view type);
 
-// PBM and PNG are one picture of stacked screens; TIFF and PDF hold a page
-// per screen.
-constexpr bool holdsPages(ImageFormat format) {
-    return format == ImageFormat::Tiff || format == ImageFormat::Pdf;
-}
+// The format that an output name asks for by its ending, which is one of
+// the type names after a dot, or "-" for PBM on standard output; none for
+// any other.
+const OutputFormat* outputFormatOf(std::string_view name);
 
-// For PBM and PNG.
-std::unique_ptr<BitmapWriter> makeBitmapWriter(ImageFormat format, OutputFile& file,
-                                               std::uint32_t width, std::uint64_t height);
-
-// For TIFF and PDF: pages is the number of screens the input brings (a TIFF
-// tells it on every page), inputName the input's name for a report that it
-// brought another number.
-std::unique_ptr<PageDocument> makePageDocument(ImageFormat format, OutputFile& file,
-                                               std::uint64_t pages, const std::string& inputName);
+// The first type names, "png, pbm, ...", and every ending that names take,
+// ".png, .pbm, ... or .pdf", for messages.
+std::string typeNamesText();
+std::string endingsText();
 
 }  // namespace vyne::tools

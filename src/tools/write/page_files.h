@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "tools/output/page_pattern.h"
-#include "tools/render/screen_decoding.h"
 #include "tools/write/output_format.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
 
@@ -13,15 +12,14 @@ namespace vyne::tools {
 // screen's number from 1. Each file is complete once it has its name.
 class PageFiles : public ScreenSink {
 public:
-    PageFiles(PagePattern pattern, ImageFormat format, std::string inputName)
-        : pattern_(std::move(pattern)), format_(format), inputName_(std::move(inputName)) {}
+    PageFiles(PagePattern pattern, const OutputFormat& format)
+        : pattern_(std::move(pattern)), format_(format) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
 private:
     PagePattern pattern_;
-    ImageFormat format_;
-    std::string inputName_;
+    const OutputFormat& format_;
     std::uint64_t written_ = 0;
 };
 

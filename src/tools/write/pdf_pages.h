@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/output/output_file.h"
-#include "tools/write/page_document.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
 
@@ -14,7 +14,7 @@ namespace vyne::tools {
 // image that libharu compresses with CCITT Group 4 (CCITTFaxDecode).
 // libharu builds the whole document in memory and writes it at finish.
 // The output file must have nothing written to it before.
-class PdfPages : public PageDocument {
+class PdfPages : public ScreenWriter {
 public:
     // Throws ToolFailure when libharu cannot begin a document.
     explicit PdfPages(OutputFile& file);

@@ -1,32 +1,22 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <memory>
 
-#include "tools/render/screen_decoding.h"
 #include "tools/write/bitmap_writer.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
 
-// The screens one below the other in one picture, whose height was either
-// fixed beforehand for a known number of screens or is set at the end.
-class StackedScreens : public ScreenSink {
+// The screens one below the other in one picture.
+class StackedScreens : public ScreenWriter {
 public:
-    StackedScreens(BitmapWriter& writer, std::optional<std::uint64_t> screens,
-                   std::string inputName)
-        : writer_(writer), expected_(screens), inputName_(std::move(inputName)) {}
+    explicit StackedScreens(std::unique_ptr<BitmapWriter> writer) : writer_(std::move(writer)) {}
 
-    // Throws ToolFailure when the input brings more screens than expected.
     void takeScreen(const GraphicsPage& page) override;
-    // Throws ToolFailure when it brought fewer; else completes the picture.
-    void finish();
+    void finish() override;
 
 private:
-    BitmapWriter& writer_;
-    std::optional<std::uint64_t> expected_;
-    std::uint64_t written_ = 0;
-    std::string inputName_;
+    std::unique_ptr<BitmapWriter> writer_;
 };
 
 }  // namespace vyne::tools

@@ -14,7 +14,6 @@ namespace vyne::tools {
 
 namespace {
 
-constexpr const char* kChanged = "changed while it was being read";
 constexpr std::size_t kScreenBytes = std::size_t{kScreenRows} * GraphicsPage::kBytesPerRow;
 // The page number tag counts in 16 bits; a larger count is told as 0,
 // which TIFF reads as unknown.
@@ -27,8 +26,7 @@ constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
 }  // namespace
 
-TiffPages::TiffPages(OutputFile& file, std::uint64_t pages, std::string inputName)
-    : file_(file), expected_(pages), inputName_(std::move(inputName)) {
+TiffPages::TiffPages(OutputFile& file, std::uint64_t pages) : file_(file), pages_(pages) {
     const bool big = pages > kClassicLimit / kWorstScreenBytes;
     tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
     if (tiff_ == nullptr) {
@@ -44,11 +42,8 @@ void TiffPages::fail() const {
 }
 
 void TiffPages::takeScreen(const GraphicsPage& page) {
-    if (written_ == expected_) {
-        throw ToolFailure(inputName_, kChanged);
-    }
     const auto pageNumber = static_cast<std::uint16_t>(std::min(written_, kMostPagesTold));
-    const auto pagesTold = static_cast<std::uint16_t>(expected_ <= kMostPagesTold ? expected_ : 0);
+    const auto pagesTold = static_cast<std::uint16_t>(pages_ <= kMostPagesTold ? pages_ : 0);
     const bool tagged =
         TIFFSetField(tiff_.get(), TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_IMAGEWIDTH, std::uint32_t{kScreenWidth}) != 0 &&
@@ -80,9 +75,6 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
 }
 
 void TiffPages::finish() {
-    if (written_ != expected_) {
-        throw ToolFailure(inputName_, kChanged);
-    }
     tiff_.reset();
     if (!error_.empty()) {
         fail();

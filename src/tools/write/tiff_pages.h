@@ -7,7 +7,7 @@
 
 #include "tools/common/tiff_streams.h"
 #include "tools/output/output_file.h"
-#include "tools/write/page_document.h"
+#include "tools/write/screen_sink.h"
 
 namespace vyne::tools {
 
@@ -16,27 +16,24 @@ namespace vyne::tools {
 // min-is-white, at a fax's normal-mode resolution, numbered page n of the
 // count given beforehand (numbers above 65,535 are told as 65,535 of an
 // unknown count); BigTIFF when so many pages could pass 4 GiB.
-class TiffPages : public PageDocument {
+class TiffPages : public ScreenWriter {
 public:
-    // Throws ToolFailure when the file cannot be begun.
-    TiffPages(OutputFile& file, std::uint64_t pages, std::string inputName);
+    // It takes no more screens than the pages told. Throws ToolFailure when
+    // the file cannot be begun.
+    TiffPages(OutputFile& file, std::uint64_t pages);
     ~TiffPages() override;
     TiffPages(const TiffPages&) = delete;
     TiffPages& operator=(const TiffPages&) = delete;
 
-    // Throws ToolFailure when the input brings more screens than counted.
     void takeScreen(const GraphicsPage& page) override;
-    // Throws ToolFailure when it brought fewer, or the file cannot be
-    // completed.
     void finish() override;
 
 private:
     [[noreturn]] void fail() const;
 
     OutputFile& file_;
-    std::uint64_t expected_;
+    std::uint64_t pages_;
     std::uint64_t written_ = 0;
-    std::string inputName_;
     // The last failure libtiff told for this file.
     std::string error_;
     TiffHandle tiff_;
