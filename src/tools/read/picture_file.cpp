@@ -1,7 +1,5 @@
 #include "tools/read/picture_file.h"
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 
@@ -83,7 +81,7 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page) {
     const std::size_t rest = PngReader::kSignatureSize - kTiffMagicSize;
     if (got == kPbmMagicSize &&
         std::fread(start.data() + kTiffMagicSize, 1, rest, stream) == rest &&
-        png_sig_cmp(start.data(), 0, start.size()) == 0) {
+        codec::PngDecoder::isSignature(start.data(), start.size())) {
         checkOnePage(page, name);
         return std::make_unique<PngReader>(stream, name, start.size());
     }

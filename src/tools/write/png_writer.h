@@ -1,22 +1,20 @@
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "codec/png_encoder.h"
 #include "tools/output/output_file.h"
 #include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
 
-// A one-bit greyscale PNG, written row by row through libpng, so that only
-// one row is held at a time.
+// A one-bit greyscale PNG, written row by row, so that only one row is
+// held at a time.
 class PngWriter : public BitmapWriter {
 public:
     // The tallest picture PNG allows.
-    static constexpr std::uint64_t kMaxHeight = 0x7FFFFFFF;
+    static constexpr std::uint64_t kMaxHeight = codec::PngEncoder::kMaxHeight;
 
     // Throws ToolFailure when the header cannot be written, or the height
     // is above kMaxHeight.
@@ -26,21 +24,10 @@ public:
     void finish() override;
 
 private:
-    [[noreturn]] void fail() const;
-
-    // Destroyed even when the constructor fails.
-    struct Handles {
-        png_structp png = nullptr;
-        png_infop info = nullptr;
-        Handles() = default;
-        ~Handles() { png_destroy_write_struct(&png, &info); }
-        Handles(const Handles&) = delete;
-        Handles& operator=(const Handles&) = delete;
-    };
+    static codec::PngEncoder begin(OutputFile& file, std::uint32_t width, std::uint64_t height);
 
     OutputFile& file_;
-    std::string error_;
-    Handles handles_;
+    codec::PngEncoder encoder_;
     std::vector<std::uint8_t> grey_;
 };
 
