@@ -27,14 +27,6 @@ private:
     ProgressLine& progress_;
 };
 
-// The decoder's position on the screen being drawn.
-struct DrawState {
-    std::int64_t column = 0;
-    int bandTop = 0;
-    std::uint64_t columnCount = 0;
-    std::uint64_t screenNumber = 1;
-};
-
 // Goes on at every full screen, as the screen pause does when the user
 // presses a key other than Esc.
 class SinkSurface {
@@ -42,11 +34,9 @@ public:
     SinkSurface(ScreenSink& sink, ProgressLine& progress) : sink_(sink), progress_(progress) {}
 
     GraphicsPage& page() { return page_; }
-    PauseOutcome screenFull(DrawState& state) {
+    PauseOutcome screenFull(const fax::DecodePosition& position) {
         sink_.takeScreen(page_);
-        progress_.screensDone(state.screenNumber);
-        ++state.screenNumber;
-        state.columnCount = 0;
+        progress_.screensDone(static_cast<std::uint64_t>(position.screenNumber));
         return PauseOutcome::GoOn;
     }
     void clearPage() { page_.clear(); }
@@ -63,11 +53,12 @@ std::uint64_t decodeScreens(RecordReader& reader, float format, ScreenSink& sink
                             ProgressLine& progress) {
     ReportingStream stream(reader, progress);
     SinkSurface surface(sink, progress);
-    DrawState state;
-    fax::decodeFaxStream(stream, state, surface, fax::thinningOf(format));
+    fax::DecodePosition position;
+    fax::decodeFaxStream(stream, position, surface, fax::thinningOf(format));
     sink.takeScreen(surface.page());
-    progress.screensDone(state.screenNumber);
-    return state.screenNumber;
+    const auto screens = static_cast<std::uint64_t>(position.screenNumber);
+    progress.screensDone(screens);
+    return screens;
 }
 
 }  // namespace vyne::tools
