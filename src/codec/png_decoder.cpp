@@ -2,10 +2,10 @@
 
 #include <png.h>
 
-#include <csetjmp>
 #include <string>
 #include <vector>
 
+#include "codec/libpng_calls.h"
 #include "codec/png_error.h"
 
 namespace vyne::codec {
@@ -26,59 +26,13 @@ struct PngDecoder::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    [[noreturn]] void fail() const { throw PngError(PngError::Kind::Failed, error); }
+    template <class Call>
+    void run(Call&& call) {
+        if (!libpng::guarded(png, call)) {
+            throw PngError(PngError::Kind::Failed, error);
+        }
+    }
 };
-
-namespace {
-
-// libpng reports its errors by a long jump back to the setjmp of the call
-// that failed; the functions that set one hold nothing that a jump could
-// skip.
-void recordError(png_structp png, png_const_charp message) {
-    static_cast<PngDecoder::State*>(png_get_error_ptr(png))->error = message;
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-// Sets every colour type up to come as 8-bit grey, with alpha when the
-// picture has any transparency.
-bool readHeader(png_structp png, png_infop info, std::FILE* stream, std::size_t signatureRead,
-                bool& interlaced) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_init_io(png, stream);
-    png_set_sig_bytes(png, static_cast<int>(signatureRead));
-    png_read_info(png, info);
-    const png_byte colourType = png_get_color_type(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    if ((colourType & PNG_COLOR_MASK_COLOR) != 0) {
-        png_set_rgb_to_gray_fixed(png, 1, -1, -1);
-    }
-    interlaced = png_set_interlace_handling(png) > 1;
-    png_read_update_info(png, info);
-    return true;
-}
-
-bool readOneRow(png_structp png, std::uint8_t* row) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_read_row(png, row, nullptr);
-    return true;
-}
-
-bool readWholeImage(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_read_image(png, rows);
-    return true;
-}
-
-}  // namespace
 
 bool PngDecoder::isSignature(const std::uint8_t* bytes, std::size_t count) {
     return png_sig_cmp(bytes, 0, count) == 0;
@@ -87,16 +41,29 @@ bool PngDecoder::isSignature(const std::uint8_t* bytes, std::size_t count) {
 PngDecoder::PngDecoder(std::FILE* stream, std::size_t signatureRead)
     : state_(std::make_unique<State>()) {
     State& state = *state_;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, recordError, ignoreWarning);
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, libpng::recordError,
+                                       libpng::ignoreWarning);
     if (state.png != nullptr) {
         state.info = png_create_info_struct(state.png);
     }
     if (state.info == nullptr) {
         throw PngError(PngError::Kind::OutOfMemory, "out of memory");
     }
-    if (!readHeader(state.png, state.info, stream, signatureRead, state.whole)) {
-        state.fail();
-    }
+    // Every colour type comes as 8-bit grey, with alpha when the picture
+    // has any transparency.
+    state.run([&state, stream, signatureRead] {
+        png_init_io(state.png, stream);
+        png_set_sig_bytes(state.png, static_cast<int>(signatureRead));
+        png_read_info(state.png, state.info);
+        const png_byte colourType = png_get_color_type(state.png, state.info);
+        png_set_expand(state.png);
+        png_set_strip_16(state.png);
+        if ((colourType & PNG_COLOR_MASK_COLOR) != 0) {
+            png_set_rgb_to_gray_fixed(state.png, 1, -1, -1);
+        }
+        state.whole = png_set_interlace_handling(state.png) > 1;
+        png_read_update_info(state.png, state.info);
+    });
     width_ = png_get_image_width(state.png, state.info);
     height_ = png_get_image_height(state.png, state.info);
     channels_ = png_get_channels(state.png, state.info);
@@ -110,9 +77,7 @@ PngDecoder::PngDecoder(std::FILE* stream, std::size_t signatureRead)
     for (std::uint32_t y = 0; y < height_; ++y) {
         rows[y] = state.samples.data() + state.rowBytes * y;
     }
-    if (!readWholeImage(state.png, rows.data())) {
-        state.fail();
-    }
+    state.run([&state, &rows] { png_read_image(state.png, rows.data()); });
 }
 
 PngDecoder::~PngDecoder() = default;
@@ -122,9 +87,7 @@ const std::uint8_t* PngDecoder::nextRow() {
     if (state.whole) {
         return state.samples.data() + state.rowBytes * state.nextRow++;
     }
-    if (!readOneRow(state.png, state.samples.data())) {
-        state.fail();
-    }
+    state.run([&state] { png_read_row(state.png, state.samples.data(), nullptr); });
     return state.samples.data();
 }
 

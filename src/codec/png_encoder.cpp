@@ -3,10 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <csetjmp>
 #include <exception>
 #include <string>
 
+#include "codec/libpng_calls.h"
 #include "codec/png_error.h"
 
 namespace vyne::codec {
@@ -24,7 +24,11 @@ struct PngEncoder::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    [[noreturn]] void fail() const {
+    template <class Call>
+    void run(Call&& call) {
+        if (libpng::guarded(png, call)) {
+            return;
+        }
         if (outputFailure) {
             std::rethrow_exception(outputFailure);
         }
@@ -34,20 +38,10 @@ struct PngEncoder::State {
 
 namespace {
 
-using State = PngEncoder::State;
-
-// libpng reports its errors by a long jump back to the setjmp of the call
-// that failed; the functions that set one hold nothing that a jump could
-// skip, and no exception may pass through libpng's C frames.
-void recordError(png_structp png, png_const_charp message) {
-    static_cast<State*>(png_get_error_ptr(png))->error = message;
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
+// No exception may pass through libpng's C frames: the output's goes
+// round them.
 void writeBytes(png_structp png, png_bytep bytes, png_size_t count) {
-    auto* state = static_cast<State*>(png_get_io_ptr(png));
+    auto* state = static_cast<PngEncoder::State*>(png_get_io_ptr(png));
     try {
         state->output(bytes, count);
         return;
@@ -59,69 +53,44 @@ void writeBytes(png_structp png, png_bytep bytes, png_size_t count) {
 
 void flushNothing(png_structp) {}
 
-bool writeHeader(State& state, const PngHeader& header, PngPacking packing) {
-    if (setjmp(png_jmpbuf(state.png))) {
-        return false;
-    }
-    png_set_write_fn(state.png, &state, writeBytes, flushNothing);
-    // libpng's own limit of a million rows stands below PNG's.
-    png_set_user_limits(state.png, PngEncoder::kMaxHeight, PngEncoder::kMaxHeight);
-    png_set_IHDR(state.png, state.info, header.width, header.height, header.bitDepth,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (packing == PngPacking::Smallest) {
-        png_set_compression_level(state.png, Z_BEST_COMPRESSION);
-        png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    }
-    png_write_info(state.png, state.info);
-    return true;
-}
-
-bool writeOneRow(png_structp png, const std::uint8_t* row) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_write_row(png, row);
-    return true;
-}
-
-bool writeEnd(png_structp png, png_infop info) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_write_end(png, info);
-    return true;
-}
-
 }  // namespace
 
 PngEncoder::PngEncoder(Output output, const PngHeader& header, PngPacking packing)
     : state_(std::make_unique<State>(std::move(output))) {
-    state_->png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, state_.get(), recordError, ignoreWarning);
-    if (state_->png != nullptr) {
-        state_->info = png_create_info_struct(state_->png);
+    State& state = *state_;
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.error, libpng::recordError,
+                                        libpng::ignoreWarning);
+    if (state.png != nullptr) {
+        state.info = png_create_info_struct(state.png);
     }
-    if (state_->info == nullptr) {
+    if (state.info == nullptr) {
         throw PngError(PngError::Kind::OutOfMemory, "out of memory");
     }
-    if (!writeHeader(*state_, header, packing)) {
-        state_->fail();
-    }
+    state.run([&state, &header, packing] {
+        png_set_write_fn(state.png, &state, writeBytes, flushNothing);
+        // libpng's own limit of a million rows stands below PNG's.
+        png_set_user_limits(state.png, kMaxHeight, kMaxHeight);
+        png_set_IHDR(state.png, state.info, header.width, header.height, header.bitDepth,
+                     PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        if (packing == PngPacking::Smallest) {
+            png_set_compression_level(state.png, Z_BEST_COMPRESSION);
+            png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        }
+        png_write_info(state.png, state.info);
+    });
 }
 
 PngEncoder::~PngEncoder() = default;
 
 void PngEncoder::writeRow(const std::uint8_t* row) {
-    if (!writeOneRow(state_->png, row)) {
-        state_->fail();
-    }
+    State& state = *state_;
+    state.run([&state, row] { png_write_row(state.png, row); });
 }
 
 void PngEncoder::finish() {
-    if (!writeEnd(state_->png, state_->info)) {
-        state_->fail();
-    }
+    State& state = *state_;
+    state.run([&state] { png_write_end(state.png, state.info); });
 }
 
 }  // namespace vyne::codec
