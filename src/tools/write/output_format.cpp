@@ -99,6 +99,7 @@ const OutputFormat* outputFormatOf(std::string_view name) {
 
 std::string typeNamesText() {
     std::vector<std::string> words;
+    words.reserve(kFormats.size());
     for (const OutputFormat& format : kFormats) {
         words.emplace_back(format.names.front());
     }
