@@ -4,12 +4,16 @@ cmake_minimum_required(VERSION 3.25)
 # use; see LayerCheck.cmake.
 #
 #   cmake -DLAYER=viewer -DDIRECTORY=src/viewer -DLAYERS=a,b -DUSES=a,b
-#         -DPLATFORM_FREE=ON|OFF [-DENTRY=main.cpp,... -DENTRY_USES=a,b]
-#         -P CheckLayer.cmake
+#         -DPLATFORM_FREE=ON|OFF [-DPLATFORM_HEADERS=png.h,...]
+#         [-DENTRY=main.cpp,... -DENTRY_USES=a,b] -P CheckLayer.cmake
+#
+# PLATFORM_HEADERS names the platform headers that a platform-free layer
+# may include all the same.
 
 string(REPLACE "," ";" layers "${LAYERS}")
 string(REPLACE "," ";" uses "${USES}")
 list(APPEND uses ${LAYER})
+string(REPLACE "," ";" platform_headers "${PLATFORM_HEADERS}")
 string(REPLACE "," ";" entry "${ENTRY}")
 string(REPLACE "," ";" entry_uses "${ENTRY_USES}")
 # Headers of the operating system, the terminal and the desktop, and of the
@@ -40,7 +44,7 @@ foreach(source IN LISTS sources)
                 list(APPEND faults "${source}: ${LAYER} may not include ${header}")
             endif()
         endif()
-        if(knows_platform)
+        if(knows_platform AND NOT header IN_LIST platform_headers)
             foreach(pattern IN LISTS platform_header_pattern)
                 if(header MATCHES "${pattern}")
                     list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")

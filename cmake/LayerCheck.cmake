@@ -7,22 +7,26 @@
 #   fax       the fax format, decoder and encoder
 #   services  console, file service, listing; the interfaces a host implements
 #   viewer    the viewer's dialogue
+#   codec     picture codecs (PNG), of the platform only the libraries
+#             they wrap
 #   host      the platform: terminal, window, host directories
 #   tools     the converters
 #
 # The program's entry, the files named after ENTRY, stands above every layer
 # but the tools: it chooses the host the viewer runs on.
-set(VYNE_LAYERS model fax services viewer host tools)
+set(VYNE_LAYERS model fax services viewer codec host tools)
 set(VYNE_LAYER_USES_model "")
 set(VYNE_LAYER_USES_fax "model")
 set(VYNE_LAYER_USES_services "model;fax")
 set(VYNE_LAYER_USES_viewer "model;fax;services")
-set(VYNE_LAYER_USES_host "model;services")
-set(VYNE_LAYER_USES_tools "model;fax;services;host")
+set(VYNE_LAYER_USES_codec "")
+set(VYNE_LAYER_USES_host "model;services;codec")
+set(VYNE_LAYER_USES_tools "model;fax;services;codec;host")
 set(VYNE_ENTRY_USES "model;fax;services;viewer;host")
 # Layers above the host know nothing of terminals, windows, descriptors or
-# Linux names.
-set(VYNE_PLATFORM_FREE_LAYERS model fax services viewer)
+# Linux names; the codecs know only the headers of the libraries they wrap.
+set(VYNE_PLATFORM_FREE_LAYERS model fax services viewer codec)
+set(VYNE_LAYER_PLATFORM_HEADERS_codec "png.h;zlib.h")
 
 set(VYNE_LAYER_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckLayer.cmake)
 
@@ -39,6 +43,7 @@ function(vyne_check_layer TARGET LAYER)
         endif()
         string(REPLACE ";" "," layers "${VYNE_LAYERS}")
         string(REPLACE ";" "," uses "${VYNE_LAYER_USES_${LAYER}}")
+        string(REPLACE ";" "," platform_headers "${VYNE_LAYER_PLATFORM_HEADERS_${LAYER}}")
         string(REPLACE ";" "," ARG_ENTRY "${ARG_ENTRY}")
         string(REPLACE ";" "," VYNE_ENTRY_USES "${VYNE_ENTRY_USES}")
         add_custom_target(${check}
@@ -48,6 +53,7 @@ function(vyne_check_layer TARGET LAYER)
                 "-DLAYERS=${layers}"
                 "-DUSES=${uses}"
                 -DPLATFORM_FREE=${platform_free}
+                "-DPLATFORM_HEADERS=${platform_headers}"
                 "-DENTRY=${ARG_ENTRY}"
                 "-DENTRY_USES=${VYNE_ENTRY_USES}"
                 -P ${VYNE_LAYER_CHECK_SCRIPT}
