@@ -66,7 +66,7 @@ test-sanitized: bootstrap
 samples: build
 	@cmake --build $(BUILD) --target samples
 
-# Each fuzz target for FUZZ_SECONDS (default 60).
+# Each fuzz target for FUZZ_SECONDS (default 60); FUZZ_TARGETS names some alone.
 fuzz:
 	@fuzz/run
 
