@@ -43,6 +43,8 @@ cases=(
     "vyne-render --p"               "--pages"
     "vyne-render CHART.DAT c"       "chart.png"
     "vyne-render -"                 ""
+    "vyne-render -- --p"            ""
+    "vyne-render -- C"              "CHART.DAT"
     "vyne-encode --"                "--help|--page|--version"
     "vyne-encode --page _"          ""
     "vyne-encode in+box/L"          "in box/LETTER.DAT"
