@@ -80,8 +80,8 @@ make_uninstall /opt/vyne || fail "make uninstall PREFIX=/opt/vyne"
 expect_equal "the files left after uninstalling both" "$(all_files)" \
     "etc/victim opt/vyne/share/doc/vyne/notes.txt usr/bin/other"
 expect_equal "the directories left" "$(all_dirs)" \
-    "$(printf '%s\n' $before_dirs opt opt/vyne opt/vyne/share opt/vyne/share/doc \
-        opt/vyne/share/doc/vyne | sort | paste -sd ' ')"
+    "$({ tr ' ' '\n' <<<"$before_dirs"; printf '%s\n' opt opt/vyne opt/vyne/share \
+        opt/vyne/share/doc opt/vyne/share/doc/vyne; } | sort | paste -sd ' ')"
 
 make_uninstall /usr 2>/dev/null && fail "make uninstall with nothing installed succeeds"
 
