@@ -66,7 +66,7 @@ test-sanitized: bootstrap
 samples: build
 	@cmake --build $(BUILD) --target samples
 
-# Each fuzz target for FUZZ_SECONDS (default 60).
+# Each fuzz target for FUZZ_SECONDS (default 60); FUZZ_TARGETS names some alone.
 fuzz:
 	@fuzz/run
 
@@ -91,16 +91,15 @@ reach: build
 	@tests/reach/run $(BUILD)
 
 # The stripped programs, man pages, completion, desktop entry and icon under
-# $(DESTDIR)$(PREFIX); every file put there is listed, DESTDIR and all, in
-# $(INSTALL_MANIFEST), and `make uninstall` removes exactly those.
-INSTALL_MANIFEST ?= $(BUILD)/vyne-install-manifest.txt
+# $(DESTDIR)$(PREFIX), with the list of every file put there and every
+# directory made for them in $(PREFIX)/share/vyne/install-manifest.txt;
+# `make uninstall` with the same PREFIX (and DESTDIR) removes exactly those,
+# and needs no build directory. See scripts/install.
 install: programs
-	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALL_MANIFEST)
-	@echo "install: the list of what was installed is $(INSTALL_MANIFEST), for make uninstall"
+	@DESTDIR=$(DESTDIR) scripts/install $(BUILD) $(PREFIX)
 
 uninstall:
-	@scripts/uninstall $(INSTALL_MANIFEST)
+	@DESTDIR=$(DESTDIR) scripts/uninstall $(PREFIX)
 
 # The Debian package vyne_VERSION_ARCH.deb in this directory, built by
 # dpkg-buildpackage from a copy of the sources in $(DEB_BUILD), and lintian's

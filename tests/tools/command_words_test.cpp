@@ -65,6 +65,10 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
              Case{{"--fast", "a"}, "unknown option --fast"},
              Case{{"--formats=1"}, "unknown option --formats"},
              Case{{"-x", "a"}, "unknown option -x"},
+             // A short option of several letters after a long option: the
+             // letter is named, not the option before it.
+             Case{{"--pages", "-xy", "a"}, "unknown option -x"},
+             Case{{"--to", "png", "-xy"}, "unknown option -x"},
              Case{{"a", "--format"}, "--format needs a value"},
              Case{{"--pages=yes"}, "--pages takes no value"},
              Case{{"--pag=yes"}, "--pages takes no value"},

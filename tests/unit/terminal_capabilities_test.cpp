@@ -61,6 +61,9 @@ TEST(TerminalAnswers, TheLargestSixelImageComesFromTheGraphicsAttributes) {
     EXPECT_FALSE(answersTo({"\x1b[?1;0;256S"}).largestSixel);
     EXPECT_FALSE(answersTo({"\x1b[?2;0;1000S"}).largestSixel);
     EXPECT_FALSE(answersTo({"\x1b[?2;0;0;0S"}).largestSixel);
+    // The fields are plain digits: a sign makes no number of them.
+    EXPECT_FALSE(answersTo({"\x1b[?2;-0;1000;1000S"}).largestSixel);
+    EXPECT_FALSE(answersTo({"\x1b[?+2;0;1000;1000S"}).largestSixel);
 }
 
 TEST(TerminalAnswers, KittyGraphicsOnlyWhenTheQueryIsAnsweredOk) {
