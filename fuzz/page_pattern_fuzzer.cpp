@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/page_pattern.h"
+#include "tools/output/page_pattern.h"
 
 namespace {
 
