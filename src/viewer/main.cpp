@@ -6,7 +6,6 @@
 
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
-#include "host/window/window_keyboard.h"
 #include "host/window/window_session.h"
 #include "services/console.h"
 #include "services/exit_status.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/drives.h"
-#include "host/window/window_keyboard.h"
 #include "model/font8x8.h"
 #include "services/console.h"
 #include "services/file_service.h"
