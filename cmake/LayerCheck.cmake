@@ -9,16 +9,18 @@
 #   viewer    the viewer's dialogue
 #   host      the platform: terminal, window, host directories
 #   tools     the converters
+#   app       the viewer program: its command line and the choice of host
 #
 # The program's entry, the files named after ENTRY, stands above every layer
 # but the tools: it chooses the host the viewer runs on.
-set(VYNE_LAYERS model fax services viewer host tools)
+set(VYNE_LAYERS model fax services viewer host tools app)
 set(VYNE_LAYER_USES_model "")
 set(VYNE_LAYER_USES_fax "model")
 set(VYNE_LAYER_USES_services "model;fax")
 set(VYNE_LAYER_USES_viewer "model;fax;services")
 set(VYNE_LAYER_USES_host "model;services")
 set(VYNE_LAYER_USES_tools "model;fax;services;host")
+set(VYNE_LAYER_USES_app "model;fax;services;viewer;host")
 set(VYNE_ENTRY_USES "model;fax;services;viewer;host")
 # Layers above the host know nothing of terminals, windows, descriptors or
 # Linux names.

@@ -14,7 +14,7 @@
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"
 #include "support/viewer_harness.h"
-#include "viewer/command_line.h"
+#include "app/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace vyne {

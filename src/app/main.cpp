@@ -11,7 +11,7 @@
 #include "services/exit_status.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
-#include "viewer/command_line.h"
+#include "app/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace {
