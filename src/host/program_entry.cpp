@@ -1,10 +1,41 @@
 #include "host/program_entry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "version_text.h"
 
 namespace vyne::host {
+
+namespace {
+
+constexpr char kNullDevice[] = "/dev/null";
+constexpr int kLastStandardDescriptor = STDERR_FILENO;
+
+bool isClosed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+
+// Descriptors are handed out lowest first: with those below it open, the
+// opening of /dev/null takes the closed one.
+bool openStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= kLastStandardDescriptor; ++fd) {
+        if (!isClosed(fd)) {
+            continue;
+        }
+        const int opened = ::open(kNullDevice, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            if (opened >= 0) {
+                ::close(opened);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 PrintAndExit showHelp(std::string_view text) {
     return {std::string{text}, OutputStream::StandardOutput, ExitStatus::Success};
@@ -30,6 +61,11 @@ ExitStatus printAndExit(std::string_view /*program*/, const PrintAndExit& print)
     return print.status;
 }
 
-int runMain(const std::function<int()>& program) { return program(); }
+int runMain(const std::function<int()>& program) {
+    if (!openStandardDescriptors()) {
+        return exitCode(ExitStatus::Failure);
+    }
+    return program();
+}
 
 }  // namespace vyne::host

@@ -32,8 +32,10 @@ PrintAndExit usageError(std::string_view program, std::string_view reason);
 // Prints the text and returns its status.
 ExitStatus printAndExit(std::string_view program, const PrintAndExit& print);
 
-// A program's main: runs the program, and returns the exit status as main
-// returns it.
+// A program's main: whichever of descriptors 0 to 2 is closed is opened on
+// /dev/null first, so that no file the program opens takes its place and
+// receives its messages; then the program runs. Returns the exit status as
+// main returns it; Failure when /dev/null cannot be opened.
 int runMain(const std::function<int()>& program);
 
 }  // namespace vyne::host
