@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "version_text.h"
 
@@ -55,9 +56,20 @@ PrintAndExit usageError(std::string_view program, std::string_view reason) {
     return {text, OutputStream::StandardError, ExitStatus::Usage};
 }
 
-ExitStatus printAndExit(std::string_view /*program*/, const PrintAndExit& print) {
-    std::FILE* stream = print.stream == OutputStream::StandardError ? stderr : stdout;
-    std::fwrite(print.text.data(), 1, print.text.size(), stream);
+ExitStatus printAndExit(std::string_view program, const PrintAndExit& print) {
+    if (print.stream == OutputStream::StandardError) {
+        std::fwrite(print.text.data(), 1, print.text.size(), stderr);
+        return print.status;
+    }
+    errno = 0;
+    std::fwrite(print.text.data(), 1, print.text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        const std::string name{program};
+        std::fprintf(stderr, "%s: write error%s%s\n", name.c_str(), error != 0 ? ": " : "",
+                     error != 0 ? std::strerror(error) : "");
+        return ExitStatus::Failure;
+    }
     return print.status;
 }
 

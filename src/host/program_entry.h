@@ -29,7 +29,9 @@ PrintAndExit showVersion(std::string_view program);
 // "PROGRAM: REASON (see PROGRAM --help)" on standard error, status Usage.
 PrintAndExit usageError(std::string_view program, std::string_view reason);
 
-// Prints the text and returns its status.
+// Prints the text and returns its status. Standard output that cannot be
+// written (a full device, a closed pipe) is reported on standard error as
+// "PROGRAM: write error: REASON" and gives Failure instead.
 ExitStatus printAndExit(std::string_view program, const PrintAndExit& print);
 
 // A program's main: whichever of descriptors 0 to 2 is closed is opened on

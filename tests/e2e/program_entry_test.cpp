@@ -1,5 +1,5 @@
-// What every program does at its start, whatever standard streams it is
-// given.
+// What every program does at its start and for --help and --version,
+// whatever standard streams it is given.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -22,6 +22,12 @@
 
 namespace vyne::e2e {
 namespace {
+
+const std::array<std::string, 3> kPrograms{VYNE_BINARY, VYNE_RENDER, VYNE_ENCODE};
+
+std::string nameOf(const std::string& program) {
+    return std::filesystem::path(program).filename().string();
+}
 
 std::string contentsOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -80,6 +86,42 @@ private:
     bool spawned_ = false;
     bool waited_ = false;
 };
+
+// Standard output into the file out (or the device), standard error into
+// err, standard input from /dev/null.
+struct Redirected {
+    explicit Redirected(const std::string& out, const std::string& err) {
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    ~Redirected() { posix_spawn_file_actions_destroy(&files); }
+    Redirected(const Redirected&) = delete;
+    Redirected& operator=(const Redirected&) = delete;
+
+    posix_spawn_file_actions_t files{};
+};
+
+// --help and --version to a device that is full: the write error is
+// reported on standard error and the status is 1, as GNU programs do.
+TEST(ProgramEntry, HelpAndVersionOnAFullDeviceReportTheWriteErrorAndExitOne) {
+    const testing::TempDirectory directory;
+    const std::string errors = (directory.path() / "err").string();
+    for (const std::string& program : kPrograms) {
+        for (const char* option : {"--help", "--version"}) {
+            Redirected streams("/dev/full", errors);
+            Started started(program, {option}, directory.path(), streams.files);
+            ASSERT_TRUE(started.spawned()) << program;
+            EXPECT_EQ(started.wait(), 1) << program << " " << option;
+            EXPECT_EQ(contentsOf(errors),
+                      nameOf(program) + ": write error: No space left on device\n")
+                << program << " " << option;
+        }
+    }
+}
 
 // Descriptors 0 to 2 that a program is started without are open on
 // /dev/null while it runs, so that nothing it opens takes their place.
