@@ -119,7 +119,7 @@ TEST_F(PipeKeyboard, PollReturnsAtOnceWithWhatWaits) {
     type(
         "\x1b[D"
         "a");
-    EXPECT_EQ(keyboard_->poll(), extendedKey(scan::kLeft));
+    EXPECT_EQ(keyboard_->poll(), Key::extended(scan::kLeft));
     EXPECT_EQ(keyboard_->poll(), "a");
     EXPECT_EQ(keyboard_->poll(), "");
 }

@@ -61,7 +61,7 @@ public:
             makePageRenderer(chooseGraphics(environment, probe.answers), probe.answers, charset);
 
         const WindowSize size = windowSizeOrGrid(kOutput);
-        if (!size.holdsGrid() && mayResizeWindow(environment)) {
+        if (!size.holdsGrid() && hasItsOwnWindow(environment)) {
             modes_.switchOn(resizeWindow(std::max(size.rows, ScreenModel::kRows),
                                          std::max(size.columns, ScreenModel::kColumns)),
                             resizeWindow(size.rows, size.columns));
