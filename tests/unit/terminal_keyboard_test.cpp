@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +34,20 @@ std::chrono::nanoseconds threadCpuTime() {
 class CountingTarget : public TerminalEventTarget {
 public:
     bool holdsGrid() const override { return holdsGrid_.load(); }
-    void resize(WindowSize /*size*/) override { ++resizes_; }
+    void resize(WindowSize /*size*/) override {
+        ++resizes_;
+        resizedAt_.push_back(std::chrono::steady_clock::now());
+        if (onResize_) {
+            onResize_();
+        }
+    }
     void answered(std::string_view answer) override { answers_.emplace_back(answer); }
     void beep() override { ++beeps_; }
 
     int beeps_ = 0;
     int resizes_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> resizedAt_;
+    std::function<void()> onResize_;
     std::vector<std::string> answers_;
     std::atomic<bool> holdsGrid_{true};
 };
@@ -168,6 +177,26 @@ TEST_F(PipeKeyboard, AResizeIsPassedOnWhileWaiting) {
     });
     EXPECT_EQ(keyboard_->wait(), "r");
     EXPECT_EQ(resizes_, 1);
+}
+
+// A SIGWINCH that comes while the display handles the one before is
+// handled at once, not after the next key.
+TEST_F(PipeKeyboard, AResizeDuringTheHandlingOfOneIsNotLeftForLater) {
+    onResize_ = [this] {
+        if (resizes_ == 1) {
+            ::kill(::getpid(), SIGWINCH);
+        }
+    };
+    std::atomic<std::chrono::steady_clock::rep> typedAt{0};
+    ::kill(::getpid(), SIGWINCH);
+    later([&] {
+        typedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        type("k");
+    });
+    EXPECT_EQ(keyboard_->wait(), "k");
+    ASSERT_EQ(resizedAt_.size(), 2U);
+    EXPECT_LT(resizedAt_[1].time_since_epoch().count(), typedAt.load())
+        << "the second resize waited for a key";
 }
 
 TEST_F(PipeKeyboard, InputThatEndsRaisesTheBreakInsteadOfSpinning) {

@@ -28,12 +28,15 @@ void TerminalEventPump::queue(std::vector<DecodedInput> inputs) {
     }
 }
 
+// The signals' flags are looked at after the input is read, which drains
+// their wake-ups: a signal whose wake-up was drained is never left for a
+// sleep to miss.
 void TerminalEventPump::takeWaiting() {
-    if (signals_.takeResize()) {
-        display_.resize(windowSizeOrGrid(output_));
-    }
     if (!inputClosed_) {
         readInput(0);
+    }
+    if (signals_.takeResize()) {
+        display_.resize(windowSizeOrGrid(output_));
     }
     if (signals_.takeBreak()) {
         keys_.raiseBreak();
