@@ -45,8 +45,8 @@ programs: configure-programs
 	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 run: programs
-	@echo "run: $(BUILD)/src/viewer/vyne in samples/ (Return, then Esc, quits)"
-	@cd samples && $(abspath $(BUILD))/src/viewer/vyne
+	@echo "run: $(BUILD)/src/app/vyne in samples/ (Return, then Esc, quits)"
+	@cd samples && $(abspath $(BUILD))/src/app/vyne
 
 # Every test twice: as built, then under the sanitizers; ctest's summary of
 # the sanitized run closes the output.

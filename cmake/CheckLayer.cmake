@@ -1,21 +1,42 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Fails when a source of one layer includes a header of a layer it may not
-# use; see LayerCheck.cmake.
+# Fails when a source of a layer includes a header that the layer table
+# does not allow it; see Layers.cmake.
 #
-#   cmake -DLAYER=viewer -DDIRECTORY=src/viewer -DLAYERS=a,b -DUSES=a,b
-#         -DPLATFORM_FREE=ON|OFF [-DPLATFORM_HEADERS=png.h,...]
-#         [-DENTRY=main.cpp,... -DENTRY_USES=a,b] -P CheckLayer.cmake
+#   cmake -DLAYER=viewer -DROOT=src [-DTABLE=Layers.cmake] -P CheckLayer.cmake
 #
-# PLATFORM_HEADERS names the platform headers that a platform-free layer
-# may include all the same.
+# ROOT holds the layers' folders. Headers are named from ROOT
+# ("host/terminal/terminal_session.h"); a file belongs to the layer whose
+# folder is the longest that holds it.
 
-string(REPLACE "," ";" layers "${LAYERS}")
-string(REPLACE "," ";" uses "${USES}")
-list(APPEND uses ${LAYER})
-string(REPLACE "," ";" platform_headers "${PLATFORM_HEADERS}")
-string(REPLACE "," ";" entry "${ENTRY}")
-string(REPLACE "," ";" entry_uses "${ENTRY_USES}")
+if(NOT TABLE)
+    set(TABLE ${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+endif()
+include(${TABLE})
+
+foreach(layer IN LISTS VYNE_LAYERS)
+    if(NOT DEFINED VYNE_LAYER_DIR_${layer})
+        set(VYNE_LAYER_DIR_${layer} ${layer})
+    endif()
+endforeach()
+
+# The layer of a path from ROOT, into out; empty when no layer's folder
+# holds it.
+function(layer_of path out)
+    set(found "")
+    set(longest 0)
+    foreach(layer IN LISTS VYNE_LAYERS)
+        set(folder "${VYNE_LAYER_DIR_${layer}}/")
+        string(LENGTH "${folder}" length)
+        string(SUBSTRING "${path}" 0 ${length} start)
+        if(start STREQUAL folder AND length GREATER longest)
+            set(found ${layer})
+            set(longest ${length})
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # Headers of the operating system, the terminal and the desktop, and of the
 # libraries that draw or store pictures for a host or a converter.
 set(platform_header_pattern
@@ -25,26 +46,33 @@ set(platform_header_pattern
     "^SDL[A-Za-z_]*\\.h$"
     "^(png|zlib|chafa|vterm|tiffio|tiff|hpdf|sixel)\\.h$")
 
-file(GLOB_RECURSE sources "${DIRECTORY}/*.h" "${DIRECTORY}/*.cpp")
+set(uses ${VYNE_LAYER_USES_${LAYER}})
+set(folder ${VYNE_LAYER_DIR_${LAYER}})
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
 set(faults "")
 foreach(source IN LISTS sources)
-    get_filename_component(name "${source}" NAME)
-    set(allowed ${uses})
-    set(knows_platform ${PLATFORM_FREE})
-    if(name IN_LIST entry)
-        set(allowed ${entry_uses})
-        set(knows_platform OFF)
+    # A deeper layer's files are that layer's to check.
+    layer_of("${source}" owner)
+    if(NOT owner STREQUAL LAYER)
+        continue()
     endif()
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        if(header MATCHES "^([a-z_]+)/")
-            set(layer "${CMAKE_MATCH_1}")
-            if(layer IN_LIST layers AND NOT layer IN_LIST allowed)
+        layer_of("${header}" used)
+        if(used AND NOT used STREQUAL LAYER)
+            set(public ${VYNE_LAYER_PUBLIC_${used}})
+            string(LENGTH "${VYNE_LAYER_DIR_${used}}/" length)
+            string(SUBSTRING "${header}" ${length} -1 inside)
+            if(NOT used IN_LIST uses)
                 list(APPEND faults "${source}: ${LAYER} may not include ${header}")
+            elseif(NOT public STREQUAL "*" AND NOT inside IN_LIST public)
+                list(APPEND faults
+                     "${source}: ${header} is not a public header of ${used}")
             endif()
         endif()
-        if(knows_platform AND NOT header IN_LIST platform_headers)
+        if(LAYER IN_LIST VYNE_PLATFORM_FREE_LAYERS
+           AND NOT header IN_LIST VYNE_LAYER_PLATFORM_HEADERS_${LAYER})
             foreach(pattern IN LISTS platform_header_pattern)
                 if(header MATCHES "${pattern}")
                     list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")

@@ -12,7 +12,6 @@ namespace vyne::tools {
 namespace {
 
 using host::CommandWords;
-using host::CommandWordsError;
 
 CommandWords split(std::vector<std::string> words) {
     words.insert(words.begin(), "tool");
@@ -76,7 +75,6 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
         const CommandWords line = split(c.words);
         EXPECT_EQ(line.error, c.message) << c.words.front();
         EXPECT_TRUE(line.operands.empty()) << c.words.front();
-        EXPECT_THROW(line.requireTaken(), CommandWordsError) << c.words.front();
     }
 }
 

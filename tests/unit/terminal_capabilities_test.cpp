@@ -163,11 +163,11 @@ TEST(TerminalEnvironment, AMultiplexerIsKnownByItsVariablesOrByItsTerm) {
 }
 
 TEST(TerminalEnvironment, KittyQueryEverywhereButTheConsoleAndMultiplexers) {
-    EXPECT_TRUE(asksKittyQuery(environment("xterm-kitty")));
-    EXPECT_TRUE(asksKittyQuery(environment("xterm-256color")));
-    EXPECT_TRUE(asksKittyQuery(environment("xterm")));
-    EXPECT_FALSE(asksKittyQuery(environment("linux")));
-    EXPECT_FALSE(asksKittyQuery(inMultiplexer(environment("xterm-kitty"))));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm-kitty")));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm-256color")));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm")));
+    EXPECT_FALSE(hasItsOwnWindow(environment("linux")));
+    EXPECT_FALSE(hasItsOwnWindow(inMultiplexer(environment("xterm-kitty"))));
 }
 
 }  // namespace

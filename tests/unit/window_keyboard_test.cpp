@@ -1,5 +1,3 @@
-#include "host/window/window_keyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "host/window/beep_tone.h"
+#include "host/window/window_session.h"
 #include "support/offscreen_window.h"
 
 namespace vyne::host {

@@ -77,11 +77,7 @@ TerminalEnvironment TerminalEnvironment::ofProcess() {
     return environment;
 }
 
-bool asksKittyQuery(const TerminalEnvironment& environment) {
-    return !environment.multiplexer && environment.term != kLinuxConsole;
-}
-
-bool mayResizeWindow(const TerminalEnvironment& environment) {
+bool hasItsOwnWindow(const TerminalEnvironment& environment) {
     return !environment.multiplexer && environment.term != kLinuxConsole;
 }
 

@@ -106,7 +106,7 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
             return viewerKey(Key::character(static_cast<unsigned char>(key - SDLK_a + 1)));
         }
         const std::optional<std::uint8_t> code = scanCodeIn(kCtrlKeys, key);
-        return code ? viewerKey(extendedKey(*code)) : PressOutcome{};
+        return code ? viewerKey(Key::extended(*code)) : PressOutcome{};
     }
     if (alt && !ctrl) {
         if (std::optional<Key> altKey = altKeyOf(key)) {
@@ -117,7 +117,7 @@ PressOutcome outcomeOfPress(SDL_Keycode key, std::uint16_t modifiers) {
         return {};
     }
     if (const std::optional<std::uint8_t> code = scanCodeIn(kPlainKeys, key)) {
-        return viewerKey(extendedKey(*code));
+        return viewerKey(Key::extended(*code));
     }
     for (const CharacterKey& entry : kCharacterKeys) {
         if (entry.key == key) {

@@ -3,9 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "services/exit_status.h"
+
 namespace vyne::tools {
 
-enum class ExitStatus { Success = 0, Failure = 1, Usage = 2 };
+// The statuses every program of the project exits with.
+using vyne::ExitStatus;
 
 // A failure that ends a tool: the file it concerns and why.
 class ToolFailure : public std::runtime_error {

@@ -7,18 +7,27 @@
 namespace vyne::tools {
 
 int runTool(std::string_view program, const std::function<ExitStatus()>& work) {
-    const std::string name(program);
-    try {
-        return static_cast<int>(work());
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), error.what(), name.c_str());
-        return static_cast<int>(ExitStatus::Usage);
-    } catch (const ToolFailure& error) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", name.c_str());
-    }
-    return static_cast<int>(ExitStatus::Failure);
+    return host::runMain([&] {
+        const std::string name(program);
+        try {
+            return exitCode(work());
+        } catch (const UsageError& error) {
+            return exitCode(host::printAndExit(program, host::usageError(program, error.what())));
+        } catch (const ToolFailure& error) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "%s: out of memory\n", name.c_str());
+        }
+        return exitCode(ExitStatus::Failure);
+    });
+}
+
+ExitStatus printHelp(std::string_view program, std::string_view help) {
+    return host::printAndExit(program, host::showHelp(help));
+}
+
+ExitStatus printVersion(std::string_view program) {
+    return host::printAndExit(program, host::showVersion(program));
 }
 
 Warn warningsOnStandardError(std::string_view program) {

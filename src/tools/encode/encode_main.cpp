@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -7,7 +6,6 @@
 #include "tools/common/tool_main.h"
 #include "tools/encode/encode_command.h"
 #include "tools/output/interrupt_cleanup.h"
-#include "version_text.h"
 
 namespace {
 
@@ -64,12 +62,7 @@ int main(int argc, char** argv) {
                 page = pageOf(*option.value);
                 continue;
             }
-            if (option.name == kHelpOption) {
-                std::fputs(kHelp, stdout);
-            } else {
-                std::fputs(vyne::versionText(kProgram).c_str(), stdout);
-            }
-            return ExitStatus::Success;
+            return option.name == kHelpOption ? printHelp(kProgram, kHelp) : printVersion(kProgram);
         }
         requireTaken(line);
         if (line.operands.size() != kOperandCount) {

@@ -1,12 +1,9 @@
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "tools/batch/batch_render.h"
 #include "tools/common/tool_main.h"
 #include "tools/output/interrupt_cleanup.h"
 #include "tools/render/render_command.h"
-#include "version_text.h"
 
 namespace {
 
@@ -50,11 +47,9 @@ int main(int argc, char** argv) {
         const RenderOptions options = parseRenderOptions(argc, argv);
         switch (options.action) {
             case RenderAction::ShowHelp:
-                std::fputs(kHelp, stdout);
-                return ExitStatus::Success;
+                return printHelp(kProgram, kHelp);
             case RenderAction::ShowVersion:
-                std::fputs(vyne::versionText(kProgram).c_str(), stdout);
-                return ExitStatus::Success;
+                return printVersion(kProgram);
             case RenderAction::RenderBatch:
                 return renderBatch(options, kProgram);
             case RenderAction::Render:

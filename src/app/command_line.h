@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "host/drives.h"
-#include "services/exit_status.h"
+#include "host/program_entry.h"
 
 namespace vyne {
+
+inline constexpr char kViewerProgram[] = "vyne";
 
 // Start the viewer with these drives, in the window or the terminal.
 struct RunViewer {
@@ -20,14 +22,9 @@ struct RunViewer {
     std::optional<std::string> file;
 };
 
-enum class OutputStream { StandardOutput, StandardError };
-
 // Print the text and exit with the status, without opening the terminal.
-struct PrintAndExit {
-    std::string text;
-    OutputStream stream;
-    int status;
-};
+using host::OutputStream;
+using host::PrintAndExit;
 
 using CommandLine = std::variant<RunViewer, PrintAndExit>;
 
@@ -37,7 +34,7 @@ using CommandLine = std::variant<RunViewer, PrintAndExit>;
 // once for each of the drives A to Y other than the current drive C, lets
 // that drive stand for the directory; "--window" asks for the window; FILE
 // is a host path opened at once; "--help" and "--version" print and exit 0;
-// anything else prints the usage on standard error and exits 2. No
+// anything else is a usage error, on standard error with status 2. No
 // arguments run the viewer with the current drive alone.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 

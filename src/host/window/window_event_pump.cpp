@@ -1,4 +1,4 @@
-#include "host/window/window_keyboard.h"
+#include "host/window/window_event_pump.h"
 
 #include <SDL.h>
 
@@ -8,73 +8,54 @@
 
 #include "host/window/window_display.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_session.h"
 
 namespace vyne::host {
 
-WindowKeyboard::WindowKeyboard(WindowDisplay& display) : display_(display) { SDL_StartTextInput(); }
+WindowEventPump::WindowEventPump(WindowDisplay& display, KeyQueue& keys)
+    : display_(display), keys_(keys) {
+    SDL_StartTextInput();
+}
 
 // Events are taken in their order up to the first that gives a key, so
 // that a close that follows typed keys comes after them.
-Key WindowKeyboard::poll() {
+void WindowEventPump::takeWaiting() {
     SDL_Event event;
-    while (keys_.empty() && SDL_PollEvent(&event) != 0) {
+    while (!keys_.hasKey() && SDL_PollEvent(&event) != 0) {
         handle(event);
     }
     // No text came after it: it was Alt.
     takeAltCode();
     display_.tick(WindowDisplay::Clock::now());
-    return takeKey();
 }
 
-Key WindowKeyboard::wait() {
-    for (;;) {
-        Key key = poll();
-        if (!key.none() || break_) {
-            return key;
-        }
-        int timeoutMs = -1;
-        if (const auto due = display_.nextTick()) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(*due - WindowDisplay::Clock::now());
-            timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
-        }
-        SDL_Event event;
-        const int got =
-            timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-        if (got != 0) {
-            handle(event);
-        }
+void WindowEventPump::waitForEvent() {
+    int timeoutMs = -1;
+    if (const auto due = display_.nextTick()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*due - WindowDisplay::Clock::now());
+        timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+    }
+    SDL_Event event;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (got != 0) {
+        handle(event);
     }
 }
 
-bool WindowKeyboard::takeBreak() {
-    const bool raised = break_;
-    break_ = false;
-    return raised;
-}
-
-Key WindowKeyboard::takeKey() {
-    if (keys_.empty()) {
-        return {};
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-void WindowKeyboard::takeAltCode() {
+void WindowEventPump::takeAltCode() {
     if (pendingAlt_) {
-        keys_.push_back(pendingAlt_->key);
+        keys_.push(pendingAlt_->key);
         pendingAlt_.reset();
     }
 }
 
-void WindowKeyboard::handle(const SDL_Event& event) {
+void WindowEventPump::handle(const SDL_Event& event) {
     if (pendingAlt_ && event.type == SDL_TEXTINPUT) {
         const AltCode alt = *pendingAlt_;
         pendingAlt_.reset();
         if (isTheKeysOwnText(alt.pressed, event.text.text)) {
-            keys_.push_back(alt.key);
+            keys_.push(alt.key);
             return;
         }
     }
@@ -103,10 +84,10 @@ void WindowKeyboard::handle(const SDL_Event& event) {
             dropText_ = altCode;
             switch (outcome.kind) {
                 case PressKind::ViewerKey:
-                    keys_.push_back(outcome.key);
+                    keys_.push(outcome.key);
                     break;
                 case PressKind::Break:
-                    break_ = true;
+                    keys_.raiseBreak();
                     break;
                 case PressKind::ToggleFullScreen:
                     display_.toggleFullScreen();
@@ -123,7 +104,7 @@ void WindowKeyboard::handle(const SDL_Event& event) {
             }
             for (const std::optional<Key>& key : keysOfText(event.text.text)) {
                 if (key) {
-                    keys_.push_back(*key);
+                    keys_.push(*key);
                 } else {
                     display_.beep();
                 }

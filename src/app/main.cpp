@@ -4,15 +4,14 @@
 #include <variant>
 #include <vector>
 
+#include "app/command_line.h"
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
-#include "host/window/window_keyboard.h"
 #include "host/window/window_session.h"
 #include "services/console.h"
 #include "services/exit_status.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
-#include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace {
@@ -58,7 +57,7 @@ int runInWindow(const vyne::RunViewer& run) {
         }
         return end.exitStatus();
     } catch (const vyne::host::WindowClosed&) {
-        return vyne::kExitBreak;
+        return vyne::exitCode(vyne::ExitStatus::Break);
     }
 }
 
@@ -74,33 +73,31 @@ int runViewer(const vyne::RunViewer& run) {
             return runInWindow(run);
         }
         std::fprintf(stderr, "%s\n", error.what());
-        return vyne::kExitUsage;
+        return vyne::exitCode(vyne::ExitStatus::Usage);
     }
 }
 
-int printAndExit(const vyne::PrintAndExit& print) {
-    std::FILE* stream = print.stream == vyne::OutputStream::StandardError ? stderr : stdout;
-    std::fputs(print.text.c_str(), stream);
-    return print.status;
+int runProgram(const std::vector<std::string_view>& arguments) {
+    const vyne::CommandLine command = vyne::parseCommandLine(arguments);
+    if (const auto* print = std::get_if<vyne::PrintAndExit>(&command)) {
+        return vyne::exitCode(vyne::host::printAndExit(vyne::kViewerProgram, *print));
+    }
+    try {
+        return runViewer(std::get<vyne::RunViewer>(command));
+    } catch (const vyne::host::WindowUnavailable& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return vyne::exitCode(vyne::ExitStatus::Usage);
+    } catch (const std::exception& error) {
+        // Anything else the host could not do: the terminal has been given
+        // back by the time the exception arrives here.
+        std::fprintf(stderr, "%s: %s\n", vyne::kViewerProgram, error.what());
+        return vyne::exitCode(vyne::ExitStatus::Failure);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const vyne::CommandLine command = vyne::parseCommandLine(arguments);
-    if (const auto* print = std::get_if<vyne::PrintAndExit>(&command)) {
-        return printAndExit(*print);
-    }
-    try {
-        return runViewer(std::get<vyne::RunViewer>(command));
-    } catch (const vyne::host::WindowUnavailable& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return vyne::kExitUsage;
-    } catch (const std::exception& error) {
-        // Anything else the host could not do: the terminal has been given
-        // back by the time the exception arrives here.
-        std::fprintf(stderr, "vyne: %s\n", error.what());
-        return vyne::kExitFailure;
-    }
+    return vyne::host::runMain([&] { return runProgram(arguments); });
 }

@@ -1,11 +1,10 @@
-#include "viewer/command_line.h"
+#include "app/command_line.h"
 
 #include <array>
 #include <cctype>
 #include <optional>
 
 #include "host/command_words.h"
-#include "version_text.h"
 
 namespace vyne {
 
@@ -15,12 +14,10 @@ const std::string kDriveOption = "--drive";
 const std::string kWindowOption = "--window";
 const std::string kHelpOption = "--help";
 const std::string kVersionOption = "--version";
-constexpr char kProgramName[] = "vyne";
 constexpr char kMappingMark = '=';
 
-constexpr std::string_view kUsage =
-    "Usage: vyne [--drive LETTER=DIR]... [--window] [--help] [--version] [FILE]\n";
 constexpr std::string_view kHelp =
+    "Usage: vyne [--drive LETTER=DIR]... [--window] [--help] [--version] [FILE]\n"
     "Shows fax picture files screen by screen in this terminal or in a window.\n"
     "\n"
     "  --drive LETTER=DIR  let drive LETTER: (A to Y, but not C) stand for the\n"
@@ -33,7 +30,6 @@ constexpr std::string_view kHelp =
     "FILE, a path of any directory, is shown at once, starting at the format\n"
     "prompt. Without a terminal on standard input and output, the viewer opens\n"
     "its window where a desktop is there.\n";
-constexpr std::string_view kErrorLead = "vyne: ";
 
 struct DriveMapping {
     int drive;
@@ -54,11 +50,7 @@ std::optional<DriveMapping> readMapping(std::string_view value) {
 }
 
 PrintAndExit usageError(std::string_view reason) {
-    std::string text{kErrorLead};
-    text += reason;
-    text += '\n';
-    text += kUsage;
-    return {text, OutputStream::StandardError, kExitUsage};
+    return host::usageError(kViewerProgram, reason);
 }
 
 std::string quoted(std::string_view argument) {
@@ -72,7 +64,7 @@ std::string quoted(std::string_view argument) {
 class ArgumentVector {
 public:
     explicit ArgumentVector(const std::vector<std::string_view>& arguments) {
-        words_.emplace_back(kProgramName);
+        words_.emplace_back(kViewerProgram);
         words_.insert(words_.end(), arguments.begin(), arguments.end());
         for (const std::string& word : words_) {
             pointers_.push_back(word.c_str());
@@ -110,12 +102,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     RunViewer run;
     for (const host::CommandWords::Option& option : words.options) {
         if (option.name == kHelpOption) {
-            return PrintAndExit{std::string{kUsage} + std::string{kHelp},
-                                OutputStream::StandardOutput, kExitNormal};
+            return host::showHelp(kHelp);
         }
         if (option.name == kVersionOption) {
-            return PrintAndExit{versionText(kProgramName), OutputStream::StandardOutput,
-                                kExitNormal};
+            return host::showVersion(kViewerProgram);
         }
         if (option.name == kWindowOption) {
             run.window = true;
