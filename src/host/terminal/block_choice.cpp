@@ -12,8 +12,6 @@ constexpr unsigned kLeftHalfRow = 0xF0U;
 constexpr unsigned kRightHalfRow = 0x0FU;
 constexpr int kHalfNeeded = 2;  // columns (rows) of a half a line must cover
 constexpr int kGapBit = 4;
-// Centres of ink are compared in 1/64 pixel.
-constexpr int kCentreScale = 64;
 // The two diagonal pairs of quadrants, upper left with lower right (a
 // falling line) and upper right with lower left (a rising one).
 constexpr CellBits kFallingQuadrants = 0xF0F0F0F00F0F0F0FULL;
@@ -112,46 +110,6 @@ int linesLost(CellBits shape, CellLineSet set, const std::array<CellBits, kLineD
     return lost;
 }
 
-// The centre of a cell's lit pixels, in 1/kCentreScale pixel.
-struct Centre {
-    int x = 0;
-    int y = 0;
-};
-
-Centre centreOf(CellBits bits) {
-    const int count = countPixels(bits);
-    if (count == 0) {
-        return {};
-    }
-    int sumX = 0;
-    int sumY = 0;
-    for (int y = 0; y < kCellSide; ++y) {
-        const unsigned row = rowOf(bits, y);
-        sumY += y * countPixels(row);
-        for (int x = 0; x < kCellSide; ++x) {
-            sumX += (row >> (kCellSide - 1 - x) & 1U) != 0 ? x : 0;
-        }
-    }
-    return {sumX * kCentreScale / count, sumY * kCentreScale / count};
-}
-
-struct ShapeFacts {
-    int ink;
-    Centre centre;
-};
-
-const std::array<ShapeFacts, kShownShapes>& shapeFacts() {
-    static const std::array<ShapeFacts, kShownShapes> facts = [] {
-        std::array<ShapeFacts, kShownShapes> table{};
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            const CellBits pixels = shownShapes()[i].pixels;
-            table[i] = {countPixels(pixels), centreOf(pixels)};
-        }
-        return table;
-    }();
-    return facts;
-}
-
 }  // namespace
 
 CellLineSet linesThrough(const CellLines& lines) {
@@ -170,40 +128,20 @@ BlockChoice chooseBlock(CellBits pixels, const CellLines& lines) {
     const CellLineSet set = linesThrough(lines);
     const std::array<CellBits, kLineDirections> gapLines{lines.gaps[0], lines.gaps[1], 0, 0};
     const int ink = countPixels(pixels);
-    const Centre centre = centreOf(pixels);
-
-    struct Rank {
-        int cost;
-        int inkDifference;
-        int centreDistance;
-        bool operator<(const Rank& other) const {
-            if (cost != other.cost) {
-                return cost < other.cost;
-            }
-            if (inkDifference != other.inkDifference) {
-                return inkDifference < other.inkDifference;
-            }
-            return centreDistance < other.centreDistance;
-        }
-    };
-    Rank best{std::numeric_limits<int>::max(), 0, 0};
+    int bestCost = std::numeric_limits<int>::max();
+    int bestInkDifference = 0;
     BlockChoice choice{nullptr, 0};
-    for (std::size_t i = 0; i < kShownShapes; ++i) {
-        const ShownShape& shape = shownShapes()[i];
-        const ShapeFacts& facts = shapeFacts()[i];
+    for (const ShownShape& shape : shownShapes()) {
         const int off = countPixels(pixels ^ shape.pixels);
         int cost = off;
         if (set != 0) {
             cost += kLostLine * (linesLost(shape.pixels, set, lines.ink, 0) +
                                  linesLost(~shape.pixels, set, gapLines, kGapBit));
         }
-        const bool bothLit = ink != 0 && facts.ink != 0;
-        const Rank rank{
-            cost, std::abs(ink - facts.ink),
-            bothLit ? std::abs(centre.x - facts.centre.x) + std::abs(centre.y - facts.centre.y)
-                    : 0};
-        if (rank < best) {
-            best = rank;
+        const int inkDifference = std::abs(ink - countPixels(shape.pixels));
+        if (cost < bestCost || (cost == bestCost && inkDifference < bestInkDifference)) {
+            bestCost = cost;
+            bestInkDifference = inkDifference;
             choice = {&shape, off};
         }
     }

@@ -34,8 +34,7 @@ struct BlockChoice {
 // the part of the cell that a line across covers; no lit column for a line
 // down; a bar either way for a diagonal; the same with unlit rows and
 // columns for a gap) costs kLostLine more. Of two as good, the one nearer
-// the cell's ink, then the one whose centre of ink lies nearer, then the
-// first in shownShapes().
+// the cell's share of ink, then the first in shownShapes().
 BlockChoice chooseBlock(CellBits pixels, const CellLines& lines);
 
 }  // namespace vyne::host
