@@ -154,6 +154,10 @@ TEST(SymbolRenderer, CrossingOnePixelLinesBothShowWhereTheyMeet) {
     }
 }
 
+// A diagonal line one pixel thin, three pixels into each cell it enters
+// from the left: where five of its pixels lie it shows as the upper-right
+// quadrant (15 off; a bar at an edge would miss 11 but runs across or
+// down), where it only clips three the cell stays blank (3 off).
 TEST(SymbolRenderer, ADiagonalOnePixelLineShows) {
     ScreenModel screen = graphicsScreen();
     for (int i = 0; i < GraphicsPage::kHeight; ++i) {
@@ -164,6 +168,8 @@ TEST(SymbolRenderer, ADiagonalOnePixelLineShows) {
         const char32_t here = grid.at(row, row).character;
         const char32_t right = grid.at(row, row + 1).character;
         EXPECT_TRUE(here != kBlank || right != kBlank) << "row " << row;
+        EXPECT_EQ(grid.at(row, row), (GridCell{U'▝', CellStyle::Graphics})) << "row " << row;
+        EXPECT_EQ(right, kBlank) << "row " << row;
     }
 }
 
@@ -430,6 +436,17 @@ TEST(SymbolRenderer, ACompactBlobBecomesABlockNotAShade) {
     const GridCell shown = render(screen).at(8, 20);
     EXPECT_EQ(shown, (GridCell{U'▆', CellStyle::Graphics}));
     EXPECT_EQ(std::u32string(U"░▒▓").find(shown.character), std::u32string::npos);
+}
+
+// A few specks beside a shape do not make a texture: the left half with
+// four lone pixels in the right half shows as the left half (4 off).
+TEST(SymbolRenderer, SpecksBesideAShapeLeaveItAShape) {
+    ScreenModel screen = graphicsScreen();
+    const std::uint8_t pixels[8] = {0xF2, 0xF0, 0xF0, 0xF2, 0xF0, 0xF4, 0xF0, 0xF1};
+    for (int line = 0; line < 8; ++line) {
+        screen.page.row(7 * 8 + line)[19] = pixels[line];
+    }
+    EXPECT_EQ(render(screen).at(8, 20), (GridCell{U'▌', CellStyle::Graphics}));
 }
 
 // The S of the letter's title, three pixels to a stroke, in two rows of
