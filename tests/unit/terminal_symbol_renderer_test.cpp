@@ -605,6 +605,30 @@ TEST(SymbolRenderer, AsciiCharsetGivesAsciiOnly) {
     EXPECT_NE(grid.at(13, 40).character, kBlank) << "the one-pixel rule at y = 100";
 }
 
+// Lines reach beyond the cells drawn: a row drawn alone shows what the
+// whole page shows in it.
+TEST(SymbolRenderer, ARowDrawnAloneShowsWhatTheWholePageShowsThere) {
+    ScreenModel screen = graphicsScreen();
+    for (int i = 0; i < GraphicsPage::kHeight; ++i) {
+        screen.page.setPixel(i + 3, i);
+        screen.page.setPixel(300, i);
+        screen.page.setPixel(301 + i % 2, i);
+    }
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        screen.page.setPixel(x, 100);
+        screen.page.setPixel(x, 57);
+    }
+    const TerminalGrid whole = render(screen);
+    SymbolRenderer renderer(Charset::Utf8);
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+        TerminalGrid alone;
+        renderer.render(screen, CellRect{row, row, 1, ScreenModel::kColumns}, alone);
+        for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+            EXPECT_EQ(alone.at(row, column), whole.at(row, column)) << row << "," << column;
+        }
+    }
+}
+
 TEST(SymbolRenderer, RendersOnlyTheCellsOfTheRect) {
     ScreenModel screen = graphicsScreen();
     for (int x = 0; x < GraphicsPage::kWidth; ++x) {

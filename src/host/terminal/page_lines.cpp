@@ -1,11 +1,15 @@
 #include "host/terminal/page_lines.h"
 
+#include <algorithm>
+
 namespace vyne::host {
 
 namespace {
 
 constexpr int kWordBits = 64;
-constexpr int kRows = GraphicsPage::kHeight;
+// Pixel rows looked at beyond the cells asked for: more than a line's
+// length and a stroke's thickness together reach.
+constexpr int kMargin = 2 * kCellSide;
 
 struct Step {
     int dx;
@@ -45,9 +49,10 @@ Row shiftedRow(const Row& row, int dx) {
 template <typename Bitmap>
 Bitmap shifted(const Bitmap& bitmap, int dx, int dy) {
     Bitmap out(bitmap.size());
-    for (int y = 0; y < kRows; ++y) {
+    const auto rows = static_cast<int>(bitmap.size());
+    for (int y = 0; y < rows; ++y) {
         const int from = y + dy;
-        if (from >= 0 && from < kRows) {
+        if (from >= 0 && from < rows) {
             out[static_cast<std::size_t>(y)] =
                 shiftedRow(bitmap[static_cast<std::size_t>(from)], dx);
         }
@@ -123,11 +128,14 @@ Bitmap boundedGaps(const Bitmap& ink, const Bitmap& gaps, Step step, int thickes
 
 }  // namespace
 
-PageLines::PageLines(const GraphicsPage& page) {
-    Bitmap ink(kRows);
-    Bitmap gaps(kRows);
-    for (int y = 0; y < kRows; ++y) {
-        const std::uint8_t* bytes = page.row(y);
+PageLines::PageLines(const GraphicsPage& page, int firstRow, int lastRow)
+    : top_(std::max(0, (firstRow - 1) * kCellSide - kMargin)) {
+    const int bottom = std::min(GraphicsPage::kHeight, lastRow * kCellSide + kMargin);
+    const auto rows = static_cast<std::size_t>(bottom - top_);
+    Bitmap ink(rows);
+    Bitmap gaps(rows);
+    for (int y = 0; y < bottom - top_; ++y) {
+        const std::uint8_t* bytes = page.row(top_ + y);
         for (int w = 0; w < kWords; ++w) {
             std::uint64_t word = 0;
             for (int b = 0; b < kWordBits / 8; ++b) {
@@ -156,12 +164,12 @@ PageLines::PageLines(const GraphicsPage& page) {
     }
 }
 
-CellBits PageLines::cellOf(const Bitmap& bitmap, int row, int column) {
+CellBits PageLines::cellOf(const Bitmap& bitmap, int row, int column) const {
     const auto word = static_cast<std::size_t>((column - 1) / 8);
     const int shift = (7 - (column - 1) % 8) * 8;
     CellBits bits = 0;
     for (int line = 0; line < kCellSide; ++line) {
-        const auto y = static_cast<std::size_t>((row - 1) * kCellSide + line);
+        const auto y = static_cast<std::size_t>((row - 1) * kCellSide + line - top_);
         bits = (bits << kCellSide) | ((bitmap[y][word] >> shift) & kWholeRow);
     }
     return bits;

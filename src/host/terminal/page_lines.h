@@ -38,9 +38,12 @@ struct CellLines {
 // same kind across and down.
 class PageLines {
 public:
-    explicit PageLines(const GraphicsPage& page);
+    // For the cells of text rows firstRow to lastRow (from 1), looking at
+    // the rows of pixels around them as far as lines reach.
+    explicit PageLines(const GraphicsPage& page, int firstRow = 1,
+                       int lastRow = GraphicsPage::kHeight / kCellSide);
 
-    // Cell (row, column) of the text grid, both from 1.
+    // Cell (row, column) of the text grid, both from 1, within the rows.
     CellLines at(int row, int column) const;
 
 private:
@@ -48,8 +51,9 @@ private:
     using Row = std::array<std::uint64_t, kWords>;
     using Bitmap = std::vector<Row>;
 
-    static CellBits cellOf(const Bitmap& bitmap, int row, int column);
+    CellBits cellOf(const Bitmap& bitmap, int row, int column) const;
 
+    int top_;  // the first pixel row kept
     std::array<Bitmap, kLineDirections> ink_;
     std::array<Bitmap, kGapDirections> gaps_;
 };

@@ -113,7 +113,7 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
         return;
     }
     if (charset_ == Charset::Utf8) {
-        const PageLines lines(screen.page);
+        const PageLines lines(screen.page, rect.firstRow, rect.lastRow);
         for (const SymbolCell& cell : symbolCells) {
             grid.at(cell.row, cell.column) =
                 unicodeCell(cellBits(cell.pixels), lines.at(cell.row, cell.column));
