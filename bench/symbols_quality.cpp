@@ -187,16 +187,44 @@ ScreenModel screenOf(const GraphicsPage& page) {
     return screen;
 }
 
+// The share of ink of a shade, in quarters; none for other characters.
+std::optional<int> shadeQuarters(char32_t character) {
+    constexpr char32_t kLightShade = U'\u2591';
+    constexpr char32_t kDarkShade = U'\u2593';
+    if (character < kLightShade || character > kDarkShade) {
+        return std::nullopt;
+    }
+    return static_cast<int>(character - kLightShade) + 1;
+}
+
 int pixelsReport(const std::string& name, const std::vector<GraphicsPage>& pages) {
     Count vyne;
+    // The same with each shade taken as a flat grey of its share, as if its
+    // dots fell anywhere: a pixel lit against a shade of q is off by 1 - q,
+    // an unlit one by q (a quarter of a pixel each for the light shade).
+    double flatOff = 0;
     vyne::host::SymbolRenderer renderer(vyne::host::Charset::Utf8);
     for (const GraphicsPage& page : pages) {
         vyne::host::TerminalGrid grid;
         renderer.render(screenOf(page), vyne::host::CellRect{}, grid);
-        addPage(vyne, page, [&grid](int row, int column) {
+        const auto shownAt = [&grid](int row, int column) {
             const vyne::host::GridCell& cell = grid.at(row, column);
             return std::pair{cell.character, cell.style == vyne::host::CellStyle::InvertedGraphics};
-        });
+        };
+        addPage(vyne, page, shownAt);
+        for (int row = 1; row <= kPageRows; ++row) {
+            for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+                const auto [character, inverted] = shownAt(row, column);
+                const CellBits pixels = pageCell(page, row, column);
+                if (const std::optional<int> quarters = shadeQuarters(character)) {
+                    const int lit = vyne::host::countPixels(pixels);
+                    flatOff += (lit * (4 - *quarters) + (kCell * kCell - lit) * *quarters) / 4.0;
+                } else {
+                    flatOff += vyne::host::countPixels(
+                        pixels ^ shownPixels(character, inverted).value_or(0));
+                }
+            }
+        }
     }
 
     Count best;
@@ -248,6 +276,10 @@ int pixelsReport(const std::string& name, const std::vector<GraphicsPage>& pages
         "symbols: %s, pixels off, the least any choice of block symbols gives (%ld), %%|"
         "%.4f|0|(reference)\n",
         name.c_str(), floor.off, floor.percent());
+    std::printf(
+        "symbols: %s, pixels off, Vyne with its shades taken as flat grey, %%|%.4f|0|"
+        "(reference)\n",
+        name.c_str(), kPercent * flatOff / static_cast<double>(vyne.pixels));
     std::printf("symbols: %s, pixels off, Vyne (%ld against libchafa's %ld), %%|%.4f|%.4f|<\n",
                 name.c_str(), vyne.off, best.off, vyne.percent(), best.percent());
     return 0;
