@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,9 @@ TerminalGrid render(const ScreenModel& screen, Charset charset = Charset::Utf8) 
 struct GlyphCase {
     std::uint8_t code;
     char32_t shown;
+    // The full block on its own white, as the block shapes lit along their
+    // bottom are drawn (see CellsLitAlongTheirBottomAreDrawnOverALitBackground).
+    CellStyle style = CellStyle::Graphics;
 };
 
 class GlyphCell : public ::testing::TestWithParam<GlyphCase> {};
@@ -46,14 +50,14 @@ TEST_P(GlyphCell, ComesOutAsItsCharacter) {
     testing::drawGlyph(screen, 12, 40, GetParam().code);
     const TerminalGrid grid = render(screen);
     EXPECT_EQ(grid.at(12, 40).character, GetParam().shown);
-    EXPECT_EQ(grid.at(12, 40).style, CellStyle::Graphics);
+    EXPECT_EQ(grid.at(12, 40).style, GetParam().style);
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, GlyphCell,
                          ::testing::Values(GlyphCase{'A', U'A'}, GlyphCase{'g', U'g'},
                                            GlyphCase{'?', U'?'}, GlyphCase{201, U'╔'},
                                            GlyphCase{205, U'═'}, GlyphCase{176, U'░'},
-                                           GlyphCase{219, U'█'}));
+                                           GlyphCase{219, U'█', CellStyle::SolidGraphics}));
 
 TEST(SymbolRenderer, PixelsOfAGlyphShowItsCharacterWhateverTheGridHolds) {
     ScreenModel screen = graphicsScreen();
@@ -317,15 +321,17 @@ struct RuleCase {
 // misses 8 o pixels, the bar from the bottom up to its start 8 (7 - end),
 // an eighth at either edge 8 (t + 1). One pixel in row 3 or in row 7, and
 // two in columns 3 and 4, are characters of the font among their own kind
-// (─, _ and │), shown as those.
+// (─, _ and │), shown as those; and the lower half (a character of the
+// font too), lit along the bottom, is drawn as the upper half reversed
+// (see below).
 constexpr RuleCase kAcrossRules[] = {
     {1, 0, U'▔', false}, {1, 1, U'▆', true},  {1, 2, U'▔', false}, {1, 3, U'─', false},
     {1, 4, U'▁', false}, {1, 5, U'▁', false}, {1, 6, U'▂', false}, {1, 7, U'_', false},
     {2, 0, U'▆', true},  {2, 1, U'▅', true},  {2, 2, U'▀', false}, {2, 3, U'▁', false},
-    {2, 4, U'▄', false}, {2, 5, U'▃', false}, {2, 6, U'▂', false}, {3, 0, U'▅', true},
-    {3, 1, U'▀', false}, {3, 2, U'▃', true},  {3, 3, U'▅', false}, {3, 4, U'▄', false},
+    {2, 4, U'▀', true},  {2, 5, U'▃', false}, {2, 6, U'▂', false}, {3, 0, U'▅', true},
+    {3, 1, U'▀', false}, {3, 2, U'▃', true},  {3, 3, U'▅', false}, {3, 4, U'▀', true},
     {3, 5, U'▃', false}, {4, 0, U'▀', false}, {4, 1, U'▃', true},  {4, 2, U'▆', false},
-    {4, 3, U'▅', false}, {4, 4, U'▄', false},
+    {4, 3, U'▅', false}, {4, 4, U'▀', true},
 };
 // The same with columns: left bars for upper ones, right for lower ones.
 constexpr RuleCase kDownRules[] = {
@@ -495,7 +501,8 @@ TEST(SymbolRenderer, TheTitlesSReadsAsAnS) {
 // quadrant on the stem's side (15 off, as blank, with nearer ink), the
 // middle as the lower six eighths over the stem (6 off), the stem as the
 // left seven eighths (8 off, as the right seven eighths, which only
-// reverse video gives): a T, not a Y, whose arms would end low.
+// reverse video gives; drawn as the right eighth reversed, being lit along
+// its bottom): a T, not a Y, whose arms would end low.
 TEST(SymbolRenderer, TheChartsTReadsAsAT) {
     ScreenModel screen = graphicsScreen();
     for (int y = 2 * 8 + 2; y <= 2 * 8 + 4; ++y) {
@@ -512,7 +519,7 @@ TEST(SymbolRenderer, TheChartsTReadsAsAT) {
     EXPECT_EQ(grid.at(3, 4), (GridCell{U'▝', CellStyle::Graphics}));
     EXPECT_EQ(grid.at(3, 5), (GridCell{U'▆', CellStyle::Graphics}));
     EXPECT_EQ(grid.at(3, 6), (GridCell{U'▘', CellStyle::Graphics}));
-    EXPECT_EQ(grid.at(4, 5), (GridCell{U'▉', CellStyle::Graphics}));
+    EXPECT_EQ(grid.at(4, 5), (GridCell{U'▕', CellStyle::InvertedGraphics}));
 }
 
 // Where a stroke only touches a cell (two pixels of a rule that ends
@@ -560,6 +567,35 @@ TEST(SymbolRenderer, AThinLineThroughAHalftoneShows) {
     for (int row = 10; row <= 12; ++row) {
         EXPECT_TRUE(barShown(grid.at(row, 10), false)) << "row " << row;
         EXPECT_EQ(grid.at(row, 5).character, U'░') << "row " << row;
+    }
+}
+
+// A terminal that draws block symbols from its font may leave the glyph a
+// pixel short of the cell's bottom, where the background shows: a shape lit
+// along most of its bottom row is drawn over a lit background, as its
+// complement reversed (the full block white on white), where a block symbol
+// has the complement. Each shape here with one pixel more or less, so that
+// no character of the font matches it.
+TEST(SymbolRenderer, CellsLitAlongTheirBottomAreDrawnOverALitBackground) {
+    struct Case {
+        std::array<std::uint8_t, 8> pixels;
+        GridCell shown;
+    };
+    const Case cases[] = {
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, {U'█', CellStyle::SolidGraphics}},
+        {{0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, {U'▀', CellStyle::InvertedGraphics}},
+        {{0xF0, 0xF0, 0xF0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFE}, {U'▝', CellStyle::InvertedGraphics}},
+        {{0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFC}, {U'▕', CellStyle::InvertedGraphics}},
+        // No block symbol is the complement of these.
+        {{0x01, 0, 0, 0, 0, 0, 0xFF, 0xFF}, {U'▂', CellStyle::Graphics}},
+        {{0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF8}, {U'▌', CellStyle::Graphics}},
+    };
+    for (const Case& c : cases) {
+        ScreenModel screen = graphicsScreen();
+        for (int line = 0; line < 8; ++line) {
+            screen.page.row(7 * 8 + line)[19] = c.pixels[static_cast<std::size_t>(line)];
+        }
+        EXPECT_EQ(render(screen).at(8, 20), c.shown) << "U+" << std::hex << int(c.shown.character);
     }
 }
 

@@ -197,17 +197,20 @@ TEST(TextRenderer, ColoursFollowTheCellStyle) {
     constexpr std::pair<int, int> kLightGreyOnBlack{37, 1016};
     constexpr std::pair<int, int> kWhiteOnBlack{97, 1016};
     constexpr std::pair<int, int> kBlackOnWhite{1016, 97};
+    constexpr std::pair<int, int> kWhiteOnWhite{97, 107};
     TextRenderer renderer;
     const TerminalWrites writes(
         renderer.render(gridWith({{{1, 1}, {U'a', CellStyle::Text}},
                                   {{1, 2}, {U'b', CellStyle::Graphics}},
-                                  {{1, 4}, {U'▆', CellStyle::InvertedGraphics}}})));
+                                  {{1, 4}, {U'▆', CellStyle::InvertedGraphics}},
+                                  {{1, 6}, {U'█', CellStyle::SolidGraphics}}})));
     ASSERT_EQ(writes.count(), kAllCells);
     EXPECT_EQ(writes.colours().at({1, 1}), kLightGreyOnBlack) << "text";
     EXPECT_EQ(writes.colours().at({1, 2}), kWhiteOnBlack) << "the graphics page";
     EXPECT_EQ(writes.colours().at({1, 4}), kBlackOnWhite)
         << "a block in reverse video: the same two colours swapped";
     EXPECT_EQ(writes.colours().at({1, 5}), kLightGreyOnBlack) << "and back";
+    EXPECT_EQ(writes.colours().at({1, 6}), kWhiteOnWhite) << "a full block on its own white";
     EXPECT_EQ(writes.colours().at({1, 3}), kLightGreyOnBlack) << "a blank text cell";
     EXPECT_EQ(writes.colours().at({25, 80}), kLightGreyOnBlack) << "a blank text cell";
 

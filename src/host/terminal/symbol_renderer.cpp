@@ -37,6 +37,28 @@ bool standsAmongText(const ScreenModel& screen, int row, int column, std::uint8_
     return false;
 }
 
+// Terminals that draw block symbols from their font (qterminal, for one)
+// leave the glyph a pixel short of the cell's bottom, where the background
+// fills the whole line: a shape lit along most of its bottom row is drawn
+// over a lit background, as its complement in reverse video (or the full
+// block white on white), wherever a block symbol has that complement.
+GridCell drawnAs(const ShownShape& shape) {
+    constexpr int kMostOfARow = 5;
+    const CellBits full = ~CellBits{0};
+    if (shape.pixels == full) {
+        return {shape.symbol, CellStyle::SolidGraphics};
+    }
+    if (shape.inverted || countPixels(rowOf(shape.pixels, kCellSide - 1)) < kMostOfARow) {
+        return {shape.symbol, shape.inverted ? CellStyle::InvertedGraphics : CellStyle::Graphics};
+    }
+    for (const ShownShape& other : shownShapes()) {
+        if (!other.inverted && other.pixels == ~shape.pixels) {
+            return {other.symbol, CellStyle::InvertedGraphics};
+        }
+    }
+    return {shape.symbol, CellStyle::Graphics};
+}
+
 }  // namespace
 
 // ASCII art, for charsets without block symbols.
@@ -86,8 +108,21 @@ GridCell SymbolRenderer::unicodeCell(CellBits pixels, const CellLines& lines) co
         }
         return {shownCharacter(shadeFor(glyph), charset_), CellStyle::Graphics};
     }
-    return {choice.shape->symbol,
-            choice.shape->inverted ? CellStyle::InvertedGraphics : CellStyle::Graphics};
+    return drawnAs(*choice.shape);
+}
+
+// A character of the font as the terminal shows it; the block elements
+// among them drawn over a lit background like the block shapes.
+GridCell SymbolRenderer::textCell(std::uint8_t code) const {
+    const char32_t character = shownCharacter(code, charset_);
+    if (charset_ == Charset::Utf8) {
+        for (const ShownShape& shape : shownShapes()) {
+            if (!shape.inverted && shape.symbol == character) {
+                return drawnAs(shape);
+            }
+        }
+    }
+    return {character, CellStyle::Graphics};
 }
 
 void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGrid& grid) {
@@ -106,7 +141,7 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
                 symbolCells.push_back({row, column, pixels});
                 continue;
             }
-            grid.at(row, column) = {shownCharacter(*code, charset_), CellStyle::Graphics};
+            grid.at(row, column) = textCell(*code);
         }
     }
     if (symbolCells.empty()) {

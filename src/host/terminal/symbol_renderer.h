@@ -33,6 +33,7 @@ private:
     struct Chafa;
 
     GridCell unicodeCell(CellBits pixels, const CellLines& lines) const;
+    GridCell textCell(std::uint8_t code) const;
 
     Charset charset_;
     std::unique_ptr<Chafa> chafa_;  // for ASCII art only

@@ -9,6 +9,8 @@ constexpr std::string_view kTextColours{"\x1b[0;37;48;5;16m"};      // light gre
 constexpr std::string_view kGraphicsColours{"\x1b[0;97;48;5;16m"};  // white on black
 // The same two colours swapped by reverse video, so that they match exactly.
 constexpr std::string_view kInvertedGraphicsColours{"\x1b[0;97;48;5;16;7m"};
+// The same white as the glyphs' (colour 15) behind them too.
+constexpr std::string_view kSolidGraphicsColours{"\x1b[0;97;107m"};
 constexpr std::string_view kEraseDisplay{"\x1b[2J"};
 constexpr char kCursorPositionFinal = 'H';
 constexpr char kWindowOperationFinal = 't';
@@ -62,6 +64,8 @@ std::string_view colours(CellStyle style) {
             return kTextColours;
         case CellStyle::InvertedGraphics:
             return kInvertedGraphicsColours;
+        case CellStyle::SolidGraphics:
+            return kSolidGraphicsColours;
         case CellStyle::Graphics:
         case CellStyle::Image:
             break;
