@@ -78,16 +78,18 @@ bool showsAcross(CellBits shape, CellBits line) {
     return hasRowCoveringAmong(shape, rowNeeded(line), rowsAllowed(line));
 }
 
-// A shape that runs neither across nor down, nor is blank or full: the
-// quadrant shapes, which follow a diagonal.
+// Whether a shape can follow a diagonal: neither a bar across or down alone
+// nor blank or full, so one to three quadrants; and not `against`, the
+// pair of quadrants on the other diagonal.
 bool followsDiagonal(CellBits shape, CellBits against) {
     const bool across = hasRowCovering(shape, kWholeRow);
     const bool down = hasRowCovering(transposed(shape), kWholeRow);
     return shape != 0 && shape != ~CellBits{0} && across == down && shape != against;
 }
 
-// How many of the cell's lines (lit ones in `bits`, gaps in its
-// complement) a shape drops.
+// How many of the lines in `set` from firstBit on a shape drops: the lit
+// lines from bit 0, against the shape's pixels, or the gaps from kGapBit,
+// against its unlit pixels (passed as `shape`).
 int linesLost(CellBits shape, CellLineSet set, const std::array<CellBits, kLineDirections>& lines,
               int firstBit) {
     int lost = 0;

@@ -99,14 +99,11 @@ SymbolRenderer::~SymbolRenderer() = default;
 // halftone, a hatching) as the shade of its share of ink, unless a thin
 // line runs through it; any other cell as the block shape that best keeps
 // both its pixels and its lines.
-GridCell SymbolRenderer::unicodeCell(CellBits pixels, const CellLines& lines) const {
-    const BlockChoice choice = chooseBlock(pixels, lines);
-    if (linesThrough(lines) == 0 && isTexture(pixels, choice.pixelsOff)) {
-        Glyph glyph{};
-        for (int y = 0; y < kCellSide; ++y) {
-            glyph[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(rowOf(pixels, y));
-        }
-        return {shownCharacter(shadeFor(glyph), charset_), CellStyle::Graphics};
+GridCell SymbolRenderer::unicodeCell(const Glyph& pixels, const CellLines& lines) const {
+    const CellBits bits = cellBits(pixels);
+    const BlockChoice choice = chooseBlock(bits, lines);
+    if (linesThrough(lines) == 0 && isTexture(bits, choice.pixelsOff)) {
+        return {shownCharacter(shadeFor(pixels), charset_), CellStyle::Graphics};
     }
     return drawnAs(*choice.shape);
 }
@@ -151,7 +148,7 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
         const PageLines lines(screen.page, rect.firstRow, rect.lastRow);
         for (const SymbolCell& cell : symbolCells) {
             grid.at(cell.row, cell.column) =
-                unicodeCell(cellBits(cell.pixels), lines.at(cell.row, cell.column));
+                unicodeCell(cell.pixels, lines.at(cell.row, cell.column));
         }
         return;
     }

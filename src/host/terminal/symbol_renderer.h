@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "host/terminal/cell_bits.h"
 #include "host/terminal/locale_charset.h"
 #include "host/terminal/page_lines.h"
 #include "host/terminal/pixel_protocol.h"
@@ -32,7 +31,7 @@ public:
 private:
     struct Chafa;
 
-    GridCell unicodeCell(CellBits pixels, const CellLines& lines) const;
+    GridCell unicodeCell(const Glyph& pixels, const CellLines& lines) const;
     GridCell textCell(std::uint8_t code) const;
 
     Charset charset_;
