@@ -692,10 +692,14 @@ Renderings fromFont(const std::string& path, Cell cell) {
         }
         std::string shown;
         fields >> shown;
-        // Printable ASCII stands for itself; others by the character named.
-        const char32_t character =
-            code >= 0x20 && code < 0x7F ? code : shown.empty() ? 0 : fromUtf8(shown)[0];
-        font.emplace(character, rows);
+        // Printable ASCII stands for itself; the others for the character
+        // their comment shows, where that is one character outside ASCII.
+        const std::u32string named = fromUtf8(shown);
+        if (code >= 0x20 && code < 0x7F) {
+            font[code] = rows;
+        } else if (named.size() == 1 && named[0] >= 0x80) {
+            font.emplace(named[0], rows);
+        }
     }
     Renderings renderings;
     renderings.binary = true;
