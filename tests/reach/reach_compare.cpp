@@ -408,9 +408,9 @@ std::uint32_t backgroundOf(const Gray& shot, Place place, Cell cell, int rows) {
             ++colours[shot.rgb[static_cast<std::size_t>(y * shot.width + x)]];
         }
     }
-    return std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
-               return a.second < b.second;
-           })->first;
+    return std::max_element(colours.begin(), colours.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 int luminance(std::uint32_t rgb) {
@@ -634,7 +634,8 @@ CellPixels cellPixels(const Gray& shot, Place place, Cell cell, int row, int col
     for (int y = top; y < top + cell.height; ++y) {
         for (int x = left; x < left + cell.width; ++x) {
             const int level = shot.at(x, y);
-            pixels.push_back(binary ? (level >= kLitLevel ? 255 : 0) : static_cast<std::uint8_t>(level));
+            pixels.push_back(binary ? (level >= kLitLevel ? 255 : 0)
+                                    : static_cast<std::uint8_t>(level));
         }
     }
     return pixels;
@@ -834,8 +835,10 @@ int readText(const Gray& shot, const Renderings& renderings, Cell cell, Place pl
                 }
             }
             const bool reads = own <= kTextTolerance && own <= nearestDistance + kTextMargin;
-            read[at] = reads ? wanted[at] : own <= kTextTolerance ? nearest
-                                          : nearest == wanted[at] ? U'?' : nearest;
+            read[at] = reads                   ? wanted[at]
+                       : own <= kTextTolerance ? nearest
+                       : nearest == wanted[at] ? U'?'
+                                               : nearest;
             wrong += reads ? 0 : 1;
             worst = std::max(worst, own);
             ++cells;
