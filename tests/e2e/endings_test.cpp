@@ -191,6 +191,7 @@ TEST_P(PrivateModes, AreAllPutBackAtTheEnd) {
     } else {
         ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << vyne->row(25);
     }
+    expectALightCursorColour(vyne->output());
     if (GetParam().signal != 0) {
         vyne->sendSignal(GetParam().signal);
         EXPECT_TRUE(killedBy(vyne->waitForExit(), GetParam().signal));

@@ -167,6 +167,7 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued) {
     })) << "not drawn again: "
         << vyne->row(25);
     EXPECT_EQ(vyne->termiosNow().c_lflag & (ECHO | ICANON), 0U) << "raw mode again";
+    expectALightCursorColour(vyne->output());
     vyne->type(".FAX\r");
     ASSERT_TRUE(vyne->waitForText(1, 1, kFormatPrompt)) << "the name typed before and after";
     vyne->type("\r ");

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <regex>
 #include <string>
@@ -31,14 +32,42 @@ inline bool showsTheCursorAfterTheLastHide(std::string_view output) {
     return show != std::string_view::npos && (hide == std::string_view::npos || show > hide);
 }
 
+// The last change the bytes make to the cursor's colour: the colour OSC 12
+// sets, or "reset" for OSC 112; none where they make none.
+inline std::optional<std::string> lastCursorColourChange(std::string_view output) {
+    static const std::regex kChange("\x1b\\](12;([^\x07\x1b]*)|112)(\x07|\x1b\\\\)");
+    std::optional<std::string> last;
+    const std::string text(output);
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kChange);
+         match != std::sregex_iterator(); ++match) {
+        last = (*match)[1].str() == "112" ? std::string("reset") : (*match)[2].str();
+    }
+    return last;
+}
+
+// While the program runs the cursor has a colour that shows on black (some
+// terminals draw it in their default foreground, which may be black): a
+// light one, #rrggbb with a luminance of half or more.
+inline void expectALightCursorColour(std::string_view output) {
+    const std::optional<std::string> colour = lastCursorColourChange(output);
+    ASSERT_TRUE(colour) << "the cursor's colour is never set";
+    unsigned red = 0;
+    unsigned green = 0;
+    unsigned blue = 0;
+    ASSERT_EQ(std::sscanf(colour->c_str(), "#%2x%2x%2x", &red, &green, &blue), 3) << *colour;
+    EXPECT_GE(299 * red + 587 * green + 114 * blue, 1000U * 128) << *colour << " is dark";
+}
+
 // The terminal as the program must leave it whatever ended it: the main
-// screen back, the cursor shown, the pty's settings as they were before the
-// start.
+// screen back, the cursor shown in the terminal's own colour, the pty's
+// settings as they were before the start.
 inline void expectTerminalAsBefore(const PtyTerminal& terminal) {
     EXPECT_FALSE(terminal.alternateScreen()) << "the alternate screen is left";
     EXPECT_TRUE(terminal.cursorVisible()) << "the cursor is shown again";
     EXPECT_TRUE(showsTheCursorAfterTheLastHide(terminal.output()))
         << "the program itself shows the cursor again";
+    EXPECT_EQ(lastCursorColourChange(terminal.output()).value_or("reset"), "reset")
+        << "the cursor's own colour is set again";
     EXPECT_TRUE(sameTerminalSettings(terminal.termiosBefore(), terminal.termiosNow()))
         << "termios as before";
 }

@@ -16,7 +16,9 @@
 #include "host/terminal/kitty_chunks.h"
 #include "host/terminal/page_scaling.h"
 #include "host/terminal/pixel_protocol.h"
+#include "host/terminal/terminal_display.h"
 #include "model/graphics_page.h"
+#include "support/glyph_drawing.h"
 
 namespace vyne::host {
 namespace {
@@ -1010,6 +1012,19 @@ TEST(KittyProtocol, ImagesNoLongerShownAreDeleted) {
     EXPECT_EQ(terminal.live.size(), 1U) << "drawing goes on after an erase";
 }
 
+TEST(KittyProtocol, TheGroundIsLaidOnceUntilTheNextErase) {
+    auto protocol = makeKittyProtocol();
+    KittyTerminal terminal;
+    terminal.feed(protocol->ground());
+    terminal.feed(protocol->draw(rulesPage(), {1, 24, 1, 80}, {8, 16}));
+    EXPECT_EQ(protocol->ground(), "") << "laid already";
+    EXPECT_EQ(terminal.live.size(), 2U);
+    terminal.feed(protocol->erase());
+    EXPECT_TRUE(terminal.live.empty()) << "the ground is deleted with the page";
+    terminal.feed(protocol->ground());
+    EXPECT_EQ(terminal.live.size(), 1U) << "laid again after an erase";
+}
+
 // Chunks of at most 4096 payload characters, at the exact multiples too:
 // the last says m=0 and none is empty.
 TEST(KittyProtocol, ChunksEndWithMZeroAndNoneIsEmpty) {
@@ -1044,6 +1059,197 @@ TEST(KittyProtocol, LargeImagesAreSentInSeveralChunks) {
     terminal.feed(makeKittyProtocol()->draw(noisePage(), {1, 25, 1, 80}, {8, 16}));
     ASSERT_EQ(terminal.placed.size(), 1U);
     EXPECT_GT(terminal.placed.front().chunkSizes.size(), 1U);
+}
+
+// ---------------------------------------------------------------------------
+// The display's whole output in kitty
+
+// What kitty keeps of a stream of output: the cursor, and the images placed
+// without moving it, each over c x r cells from where the cursor stood; an
+// erase of the whole screen removes them all, as kitty does.
+class KittyScreen {
+public:
+    struct Image {
+        int row;
+        int column;
+        int columns;
+        int rows;
+        int z;
+        std::string format;
+        std::string payload;
+    };
+
+    void feed(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            if (bytes.substr(i, 2) == "\x1b[") {
+                std::size_t final = i + 2;
+                while (final < bytes.size() && (bytes[final] < 0x40 || bytes[final] > 0x7E)) {
+                    ++final;
+                }
+                ASSERT_LT(final, bytes.size()) << "control sequence cut short";
+                controlSequence(bytes.substr(i + 2, final - i - 2), bytes[final]);
+                i = final + 1;
+            } else if (bytes.substr(i, 3) == "\x1b_G") {
+                const std::size_t end = bytes.find("\x1b\\", i);
+                ASSERT_NE(end, std::string_view::npos) << "graphics command without its end";
+                graphicsCommand(bytes.substr(i + 3, end - i - 3));
+                i = end + 2;
+            } else {
+                // A character (the first byte of its UTF-8) moves the cursor on.
+                if ((static_cast<unsigned char>(bytes[i]) & 0xC0U) != 0x80U && bytes[i] != '\a') {
+                    ++column_;
+                }
+                ++i;
+            }
+        }
+    }
+
+    // Whether an image without transparency lies under the cell's text.
+    bool opaqueUnder(int row, int column) const {
+        return std::any_of(images_.begin(), images_.end(), [&](const auto& entry) {
+            const Image& image = entry.second;
+            return image.z < 0 && (image.format == "24" || image.format == "100") &&
+                   row >= image.row && row < image.row + image.rows && column >= image.column &&
+                   column < image.column + image.columns;
+        });
+    }
+
+    const std::map<std::string, Image>& images() const { return images_; }
+
+private:
+    void controlSequence(std::string_view parameters, char final) {
+        if (final == 'H') {
+            int row = 1;
+            int column = 1;
+            std::sscanf(std::string(parameters).c_str(), "%d;%d", &row, &column);
+            row_ = row;
+            column_ = column;
+        } else if (final == 'J' && parameters == "2") {
+            images_.clear();
+        }
+    }
+
+    void graphicsCommand(std::string_view body) {
+        const std::size_t semicolon = body.find(';');
+        std::map<std::string, std::string> keys;
+        const std::string_view control = body.substr(0, semicolon);
+        for (std::size_t at = 0; at < control.size();) {
+            const std::size_t comma = std::min(control.find(',', at), control.size());
+            const std::string_view pair = control.substr(at, comma - at);
+            const std::size_t equals = pair.find('=');
+            keys[std::string(pair.substr(0, equals))] =
+                equals == std::string_view::npos ? "" : std::string(pair.substr(equals + 1));
+            at = comma + 1;
+        }
+        const std::string payload(semicolon == std::string_view::npos ? std::string_view{}
+                                                                      : body.substr(semicolon + 1));
+        const auto key = [&](const std::string& name, const std::string& otherwise) {
+            return keys.count(name) ? keys.at(name) : otherwise;
+        };
+        if (open_) {
+            images_.at(*open_).payload += payload;
+        } else if (key("a", "t") == "d") {
+            images_.erase(key("i", ""));
+        } else if (key("a", "t") == "T") {
+            EXPECT_EQ(key("C", "0"), "1") << "a placement that moves the cursor";
+            open_ = key("i", "");
+            images_[*open_] = Image{row_,
+                                    column_,
+                                    std::stoi(key("c", "0")),
+                                    std::stoi(key("r", "0")),
+                                    std::stoi(key("z", "0")),
+                                    key("f", "32"),
+                                    payload};
+        }
+        if (key("m", "0") != "1") {
+            open_.reset();
+        }
+    }
+
+    int row_ = 1;
+    int column_ = 1;
+    std::map<std::string, Image> images_;
+    std::optional<std::string> open_;
+};
+
+// While images lie under the text, kitty repaints only the cells an image
+// covers, and elsewhere blends new characters over its earlier frames: the
+// prompt line showed every earlier prompt at once. So as long as the page
+// shows, every cell of the grid, the prompt line too, has an opaque image
+// under it, and a ground that is no page image is black.
+TEST(KittyDisplay, WhileThePageShowsEveryCellHasAnOpaqueImageUnderIt) {
+    std::string out;
+    TerminalDisplay display([&](std::string_view bytes) { out += bytes; }, Charset::Utf8,
+                            makePixelRenderer(makeKittyProtocol(), Charset::Utf8),
+                            CellPixels{8, 16}, WindowSize{25, 80, 0, 0});
+    KittyScreen kitty;
+    const auto present = [&](const ScreenModel& screen) {
+        out.clear();
+        display.present(screen);
+        EXPECT_FALSE(hasScrollingControls(out));
+        kitty.feed(out);
+    };
+    const auto write = [](ScreenModel& screen, int row, std::string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            testing::drawGlyph(screen, row, static_cast<int>(i) + 1,
+                               static_cast<std::uint8_t>(text[i]));
+        }
+    };
+    const auto expectCovered = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int row = 1; row <= kRows; ++row) {
+            int bare = 0;
+            for (int column = 1; column <= kColumns; ++column) {
+                bare += kitty.opaqueUnder(row, column) ? 0 : 1;
+            }
+            EXPECT_EQ(bare, 0) << "cells of row " << row << " with no image under them";
+        }
+        for (const auto& [id, image] : kitty.images()) {
+            if (image.format == "24") {
+                const auto pixels = fromBase64(image.payload);
+                ASSERT_TRUE(pixels);
+                EXPECT_TRUE(std::all_of(pixels->begin(), pixels->end(),
+                                        [](std::uint8_t byte) { return byte == 0; }))
+                    << "image " << id << " is not black";
+            }
+        }
+    };
+
+    ScreenModel text;
+    text.cursorVisible = true;
+    write(text, 25, "File to display? CHART.DAT");
+    present(text);
+    EXPECT_TRUE(kitty.images().empty());
+
+    ScreenModel graphics;
+    graphics.mode = ScreenMode::Graphics;
+    graphics.cursorVisible = true;
+    graphics.cursorColumn = 23;
+    write(graphics, 1, "Format? ([1], 2 or 3) ");
+    present(graphics);
+    expectCovered("the format prompt over the page");
+    write(graphics, 1, "Format? ([1], 2 or 3) 1");
+    present(graphics);
+    expectCovered("a key typed");
+    graphics.page = checkerboardPage();
+    write(graphics, 25, "Screen:  1");
+    present(graphics);
+    expectCovered("a page and the screen pause");
+    write(graphics, 25, "End [CHART.DAT] Do you want to see another file (Y/N)? ");
+    present(graphics);
+    expectCovered("the end prompt");
+
+    ScreenModel cleared;
+    cleared.mode = ScreenMode::Graphics;
+    present(cleared);
+    EXPECT_TRUE(kitty.images().empty()) << "a cleared page leaves no image";
+    cleared.page = rulesPage();
+    present(cleared);
+    expectCovered("a page after a cleared one");
+
+    present(text);
+    EXPECT_TRUE(kitty.images().empty()) << "the text screen leaves no image";
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 // remembers which image shows in each cell: a new image goes on top of the
 // older ones (same z-index, higher id), and an older image that no longer
 // shows in any cell is deleted with its data.
+//
+// While any image lies under the text, kitty repaints only the cells that
+// an image covers: elsewhere the pixels of its earlier frames stay and new
+// characters are blended over them (the prompt line would show every
+// earlier prompt at once). So a ground of one black pixel, stretched over
+// the whole grid, lies under the page's images as long as they show.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -29,9 +35,15 @@ constexpr char kGraphicsCommand = 'G';
 // under the text layer, so that the cursor of a line input shows over it.
 constexpr std::string_view kPlacePng = "a=T,f=100,C=1,q=2,z=-1";
 constexpr std::string_view kQuiet = "q=2";
+// The ground: one black pixel (raw RGB) stretched over the grid's cells,
+// under the page's images, placed without moving the cursor (so a placement
+// on the prompt line cannot scroll).
+constexpr std::string_view kPlaceGround = "a=T,f=24,s=1,v=1,C=1,q=2,z=-2";
+constexpr std::string_view kBlackPixel = "AAAA";
 constexpr std::size_t kChunkSize = 4096;
 // Far from the small numbers other programs tend to pick.
-constexpr std::uint32_t kFirstImageId = 0x56590001U;
+constexpr std::uint32_t kGroundId = 0x56590000U;
+constexpr std::uint32_t kFirstImageId = kGroundId + 1;
 constexpr std::uint32_t kNoImage = 0;
 
 class KittyProtocol : public PixelProtocol {
@@ -59,8 +71,25 @@ public:
         for (const std::uint32_t id : shown_) {
             out += deleteCommand(id);
         }
+        if (groundLaid_) {
+            out += deleteCommand(kGroundId);
+            groundLaid_ = false;
+        }
         shown_.clear();
         shownIn_.fill(kNoImage);
+        return out;
+    }
+
+    std::string ground() override {
+        if (groundLaid_) {
+            return {};
+        }
+        groundLaid_ = true;
+        std::string out = moveTo(1, 1);
+        out += command(std::string(kPlaceGround) + ",i=" + std::to_string(kGroundId) +
+                           ",c=" + std::to_string(ScreenModel::kColumns) +
+                           ",r=" + std::to_string(ScreenModel::kRows),
+                       kBlackPixel);
         return out;
     }
 
@@ -102,6 +131,7 @@ private:
     std::array<std::uint32_t, ScreenModel::kRows * ScreenModel::kColumns> shownIn_{};
     std::vector<std::uint32_t> shown_;
     std::uint32_t nextId_ = kFirstImageId;
+    bool groundLaid_ = false;
 };
 
 }  // namespace

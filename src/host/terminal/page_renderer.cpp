@@ -45,6 +45,9 @@ public:
                 characterOf(screen, ScreenModel::kRows, column, charset_), CellStyle::Graphics};
         }
         std::string out = text.render(grid_);
+        if (!regions.empty()) {
+            out += protocol_->ground();
+        }
         if (protocol_->drawsWholePage(cell)) {
             if (!regions.empty()) {
                 out += protocol_->draw(screen.page,

@@ -50,6 +50,10 @@ public:
     // The bytes that remove what draw left, when the page is no longer
     // shown; empty where text output simply covers it.
     virtual std::string erase() { return {}; }
+    // The bytes that lay an opaque black ground under all the cells of the
+    // grid, the prompt line too, before the first image after an erase;
+    // empty once it is laid, and where text output paints its own cells.
+    virtual std::string ground() { return {}; }
     // Whether an image may hide the cursor, so that the cell under it is
     // better written as a character.
     virtual bool coversCursor() const { return false; }

@@ -39,6 +39,13 @@ inline constexpr std::string_view kStringTerminator{"\x1b\\"};
 // the terminal's own setting saved first and put back at the end.
 inline constexpr std::string_view kMetaSendsEscapeOn{"\x1b[?1036s\x1b[?1036h"};
 inline constexpr std::string_view kMetaSendsEscapeRestore{"\x1b[?1036r"};
+// The cursor in the text screen's light grey while the viewer runs: a
+// terminal whose cursor takes its default foreground (black in
+// rxvt-unicode) would show none on the black the viewer paints. At the end
+// the terminal's own cursor colour is set again (rxvt-unicode ignores the
+// reset and keeps the grey, which shows on its white as well).
+inline constexpr std::string_view kCursorColourOn{"\x1b]12;#aaaaaa\a"};
+inline constexpr std::string_view kCursorColourRestore{"\x1b]112\a"};
 
 // The openings of an application program command (ended by ST) and of an
 // operating system command (ended by BEL), for a long body written straight

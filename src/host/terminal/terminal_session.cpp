@@ -51,6 +51,7 @@ public:
         modes_.switchOn(kAlternateScreenOn, kAlternateScreenOff);
         modes_.switchOn(kHideCursor, kShowCursor);
         modes_.switchOn(kMetaSendsEscapeOn, kMetaSendsEscapeRestore);
+        modes_.switchOn(kCursorColourOn, kCursorColourRestore);
         // The display sets its own colours; they are reset at the end.
         modes_.switchOn({}, kResetAttributes);
 

@@ -33,4 +33,29 @@ ScreenPlacement placeScreen(PixelSize window);
 // The window's size when the screen is shown at scale.
 PixelSize windowSizeAt(int scale);
 
+// A rectangle of the desktop: its top-left corner and size.
+struct DesktopRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const DesktopRect&) const = default;
+};
+
+// The frame a window manager puts around a window (title bar and edges),
+// in pixels on each side.
+struct WindowBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Where the window opens in the usable area of the display (the desktop
+// less its panels): the screen at the largest whole scale at which the
+// window with its borders fits (scale 1 at least), the frame centred. The
+// rect is the window's own, inside the borders. A frame larger than the
+// area starts at its top-left corner, so that the title bar stays on it.
+DesktopRect openingWindow(DesktopRect usable, WindowBorders borders);
+
 }  // namespace vyne::host

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "host/window/window_display.h"
@@ -112,18 +113,38 @@ private:
     }
 };
 
-PixelSize startingSize(const WindowOptions& options) {
-    if (options.size) {
-        return *options.size;
-    }
+// The display's area less its panels; none where SDL cannot tell it.
+std::optional<DesktopRect> usableArea() {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
-        return windowSizeAt(1);
+        return std::nullopt;
     }
-    return windowSizeAt(largestScaleFitting({area.w, area.h}));
+    return DesktopRect{area.x, area.y, area.w, area.h};
 }
 
-SDL_Window* createWindow(PixelSize size) {
+// Once the window manager has put its frame around the window (its borders
+// are known only then, from a property of the window that SDL reads with
+// the events), the scale is chosen again so that the frame fits too.
+void fitFrame(SDL_Window* window, const DesktopRect& usable) {
+    SDL_PumpEvents();
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) == 0) {
+        const DesktopRect framed = openingWindow(usable, borders);
+        SDL_SetWindowSize(window, framed.width, framed.height);
+        SDL_SetWindowPosition(window, framed.x, framed.y);
+    }
+}
+
+// A size given is taken as it is, centred; otherwise the window opens at the
+// largest scale that fits the usable area, its frame too.
+SDL_Window* createWindow(const WindowOptions& options) {
+    const std::optional<DesktopRect> usable = options.size ? std::nullopt : usableArea();
+    PixelSize size = options.size.value_or(windowSizeAt(1));
+    if (usable) {
+        const DesktopRect unframed = openingWindow(*usable, {});
+        size = {unframed.width, unframed.height};
+    }
     SDL_Window* window =
         SDL_CreateWindow(WindowDisplay::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -132,13 +153,16 @@ SDL_Window* createWindow(PixelSize size) {
     }
     const PixelSize smallest = windowSizeAt(1);
     SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+    if (usable) {
+        fitFrame(window, *usable);
+    }
     return window;
 }
 
 class LiveWindowSession final : public WindowSession {
 public:
     explicit LiveWindowSession(const WindowOptions& options)
-        : video_(options), window_(createWindow(startingSize(options))) {}
+        : video_(options), window_(createWindow(options)) {}
     ~LiveWindowSession() override {
         keyboard_.reset();
         pump_.reset();
