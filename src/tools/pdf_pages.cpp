@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "tools/fax_resolution.h"
+#include "model/fax_resolution.h"
 #include "tools/screen_image.h"
 #include "tools/tool_failure.h"
 

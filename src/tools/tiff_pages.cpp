@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "tools/fax_resolution.h"
+#include "model/fax_resolution.h"
 #include "tools/screen_image.h"
 #include "tools/tiff_streams.h"
 #include "tools/tool_failure.h"

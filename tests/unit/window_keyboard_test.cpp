@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "host/window/beep_tone.h"
+#include "model/beep_tone.h"
 #include "support/offscreen_window.h"
 
 namespace vyne::host {

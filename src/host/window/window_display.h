@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/window/screen_frame.h"
 #include "host/window/window_beep.h"
-#include "host/window/window_scale.h"
+#include "model/screen_frame.h"
+#include "model/screen_scale.h"
 #include "services/display.h"
 
 struct SDL_Window;

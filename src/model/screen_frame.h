@@ -6,7 +6,7 @@
 #include "model/graphics_page.h"
 #include "model/screen_model.h"
 
-namespace vyne::host {
+namespace vyne {
 
 // The colours the emulated screen uses.
 enum class ScreenColour : std::uint8_t { Black, LightGrey, White };
@@ -45,4 +45,4 @@ void drawCursor(const ScreenModel& screen, ScreenFrame& frame);
 // the same.
 RowSpan changedRows(const ScreenFrame& before, const ScreenFrame& after);
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,11 +1,11 @@
-#include "host/window/screen_frame.h"
+#include "model/screen_frame.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "model/font8x8.h"
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -87,4 +87,4 @@ RowSpan changedRows(const ScreenFrame& before, const ScreenFrame& after) {
     return {first, last - first + 1};
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vyne::host {
+namespace vyne {
 
 // A size or a place in window pixels (not points: on a HiDPI display a
 // point may be several pixels).
@@ -33,4 +33,4 @@ ScreenPlacement placeScreen(PixelSize window);
 // The window's size when the screen is shown at scale.
 PixelSize windowSizeAt(int scale);
 
-}  // namespace vyne::host
+}  // namespace vyne
