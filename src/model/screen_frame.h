@@ -11,6 +11,28 @@ namespace vyne {
 // The colours the emulated screen uses.
 enum class ScreenColour : std::uint8_t { Black, LightGrey, White };
 
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// How each colour looks: the old screen's text was light grey on black.
+constexpr Rgb rgbOf(ScreenColour colour) {
+    constexpr std::uint8_t kLightGrey = 0xAA;
+    constexpr std::uint8_t kFull = 0xFF;
+    switch (colour) {
+        case ScreenColour::LightGrey:
+            return {kLightGrey, kLightGrey, kLightGrey};
+        case ScreenColour::White:
+            return {kFull, kFull, kFull};
+        case ScreenColour::Black:
+            break;
+    }
+    return {};
+}
+
 // The emulated screen as its 640 x 200 pixels, one colour each, row by row.
 struct ScreenFrame {
     static constexpr int kWidth = GraphicsPage::kWidth;
