@@ -110,14 +110,27 @@ class Page:
         return screen.shown_text(rows or self.rows(), FONT, row)
 
     def put_in(self, paths):
-        """Chooses the files with the page's file button."""
+        """Chooses the files with the page's file button, and waits until
+        the program has them."""
+        with self.files_put_in(len(paths)):
+            self.choose(paths)
+
+    def files_put_in(self, count):
+        return FilesPutIn(self, count)
+
+    def choose(self, paths):
         document = self.tab.send('DOM.getDocument')['root']['nodeId']
         node = self.tab.send('DOM.querySelector', {
             'nodeId': document, 'selector': '#file-input'})['nodeId']
         self.tab.send('DOM.setFileInputFiles', {'nodeId': node, 'files': paths})
 
     def drop(self, name, path):
-        """Drops one file on the page, as a person drags it there."""
+        """Drops one file on the page, as a person drags it there, and waits
+        until the program has taken it."""
+        with self.files_put_in(1):
+            self.dispatch_drop(name, path)
+
+    def dispatch_drop(self, name, path):
         with open(path, 'rb') as file:
             data = base64.b64encode(file.read()).decode()
         self.tab.evaluate(f"""(() => {{
@@ -127,6 +140,24 @@ class Page:
             document.body.dispatchEvent(new DragEvent('drop', {{
                 dataTransfer: transfer, bubbles: true, cancelable: true}}));
         }})()""")
+
+
+class FilesPutIn:
+    """Around putting files in: the page says how many it put into the
+    drive as it hands them to the program, which then waits again."""
+
+    def __init__(self, page, count):
+        self.page = page
+        self.said = ('1 file' if count == 1 else f'{count} files') + ' put into drive C:.'
+
+    def __enter__(self):
+        self.page.tab.evaluate("document.getElementById('notice').textContent = ''")
+
+    def __exit__(self, *exception):
+        if exception[0] is None:
+            self.page.tab.wait_for(
+                f"document.getElementById('notice').textContent === '{self.said}'")
+            self.page.wait_until_waiting()
 
 
 def picture_matches(rows, page):
@@ -180,9 +211,6 @@ class Suite:
         shutil.copy(os.path.join(SAMPLES, 'CHART.DAT'), long_file)
         page.put_in([os.path.join(SAMPLES, name) for name in
                      ('CHART.DAT', 'HALFTONE.DAT', 'LETTER.DAT', 'THIN.DAT')] + [long_file])
-        page.tab.wait_for("document.getElementById('notice').textContent"
-                          " === '5 files put into drive C:.'")
-        page.wait_until_waiting()
 
         page.answer('\r')
         expect(page.text(25) == HELP_PROMPT, f'help prompt: {page.text(25)!r}')
@@ -298,10 +326,8 @@ class Suite:
 
         page = self.page()
         page.drop('DROPPED.DAT', os.path.join(SAMPLES, 'CHART.DAT'))
-        page.wait_until_waiting()
         expect(page.text(1) == FORMAT_PROMPT, f'a drop at the file prompt: {page.text(1)!r}')
         page.drop('LATER.DAT', os.path.join(SAMPLES, 'THIN.DAT'))
-        page.wait_until_waiting()
         expect(page.text(1) == FORMAT_PROMPT, 'a drop at the format prompt left it')
         page.answer('1\r')
         expect_picture(page.rows(), self.chart[0], 'DROPPED.DAT')

@@ -30,7 +30,7 @@ void PagePump::takeWaiting() {
 }
 
 void PagePump::waitForEvents() {
-    const WebDisplay::Clock::time_point now = WebDisplay::Clock::now();
+    const WebDisplay::Clock::time_point now = display_.now();
     display_.show(now);
     std::optional<std::chrono::milliseconds> limit;
     if (const auto blink = display_.nextBlink(now)) {
@@ -38,7 +38,7 @@ void PagePump::waitForEvents() {
     }
     page_.wait(limit);
     takeWaiting();
-    display_.show(WebDisplay::Clock::now());
+    display_.show(display_.now());
 }
 
 Key PagePump::takeKey() {

@@ -11,9 +11,10 @@ constexpr std::uint8_t kOpaque = 0xFF;
 
 }  // namespace
 
-WebDisplay::WebDisplay(PageScreen& screen, PageSound& sound)
+WebDisplay::WebDisplay(PageScreen& screen, PageSound& sound, Now now)
     : page_(screen),
       sound_(sound),
+      now_(std::move(now)),
       base_(std::make_unique<ScreenFrame>()),
       shown_(std::make_unique<ScreenFrame>()),
       next_(std::make_unique<ScreenFrame>()),
@@ -21,7 +22,7 @@ WebDisplay::WebDisplay(PageScreen& screen, PageSound& sound)
 }
 
 void WebDisplay::present(const ScreenModel& screen) {
-    blink_.follow(lastScreen(), screen, Clock::now());
+    blink_.follow(lastScreen(), screen, now_());
     screen_ = screen;
     presented_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,8 +21,13 @@ namespace vyne::web {
 class WebDisplay : public Display {
 public:
     using Clock = CursorBlink::Clock;
+    using Now = std::function<Clock::time_point()>;
 
-    WebDisplay(PageScreen& screen, PageSound& sound);
+    // The clock, the steady clock unless a test gives its own, times the
+    // cursor's blink.
+    WebDisplay(PageScreen& screen, PageSound& sound, Now now = Clock::now);
+
+    Clock::time_point now() const { return now_(); }
 
     void present(const ScreenModel& screen) override;
     void beep() override;
@@ -44,6 +50,7 @@ private:
 
     PageScreen& page_;
     PageSound& sound_;
+    Now now_;
     std::optional<ScreenModel> screen_;
     bool presented_ = false;
     CursorBlink blink_;
