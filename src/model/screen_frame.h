@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/graphics_page.h"
 #include "model/screen_model.h"
@@ -56,11 +57,22 @@ struct RowSpan {
     bool operator==(const RowSpan&) const = default;
 };
 
+// The underline cursor where the screen shows one: the two lowest pixel
+// rows of its cell, in the foreground colour.
+struct CursorBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    ScreenColour colour = ScreenColour::Black;
+    bool operator==(const CursorBox&) const = default;
+};
+std::optional<CursorBox> cursorBox(const ScreenModel& screen);
+
 // Draws the screen without its cursor: in text mode each cell's glyph light
 // grey on black, in graphics mode the page white on black.
 void drawScreen(const ScreenModel& screen, ScreenFrame& frame);
-// Draws the cursor's underline (the two lowest pixel rows of its cell) in
-// the foreground colour, where the screen shows the cursor.
+// Draws the cursor's underline (cursorBox) where the screen shows it.
 void drawCursor(const ScreenModel& screen, ScreenFrame& frame);
 
 // The rows from the first to the last that differ; none when the frames are

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -29,9 +28,10 @@ public:
         std::vector<std::uint8_t>(static_cast<std::size_t>(640) * 200 * 4);
     std::vector<Rows> shownRows;
     std::vector<ScreenPlacement> placements;
+    std::vector<std::optional<CursorBox>> cursors;
     int rate = 48000;
     std::vector<std::size_t> played;
-    std::vector<std::optional<std::chrono::milliseconds>> waits;
+    int waits = 0;
     std::deque<std::vector<web::PageEvent>> batches;
     std::deque<web::PageEvent> events;
     int fullScreenToggles = 0;
@@ -56,6 +56,7 @@ public:
                   canvas.begin() + static_cast<std::ptrdiff_t>(firstRow) * 640 * 4);
     }
     void place(const ScreenPlacement& placement) override { placements.push_back(placement); }
+    void showCursor(const std::optional<CursorBox>& cursor) override { cursors.push_back(cursor); }
     int sampleRate() override { return rate; }
     void play(const std::vector<std::int16_t>& samples, int) override {
         played.push_back(samples.size());
@@ -68,8 +69,8 @@ public:
         events.pop_front();
         return event;
     }
-    void wait(std::optional<std::chrono::milliseconds> limit) override {
-        waits.push_back(limit);
+    void wait() override {
+        ++waits;
         if (batches.empty()) {
             throw std::logic_error("the program waits for an event that the test never sends");
         }

@@ -8,7 +8,6 @@ namespace vyne::web {
 namespace {
 
 using testing::FakePage;
-using namespace std::chrono_literals;
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kLightGrey = 0xAAAAAA;
@@ -18,8 +17,7 @@ constexpr std::uint8_t kFullBlock = 0xDB;
 class WebDisplayTest : public ::testing::Test {
 protected:
     FakePage page;
-    WebDisplay::Clock::time_point now{std::chrono::seconds(100)};
-    WebDisplay display{page, page, [this] { return now; }};
+    WebDisplay display{page, page};
 };
 
 TEST_F(WebDisplayTest, APresentReachesTheCanvasOnlyWhenShown) {
@@ -27,7 +25,7 @@ TEST_F(WebDisplayTest, APresentReachesTheCanvasOnlyWhenShown) {
     screen.cell(1, 2) = kFullBlock;
     display.present(screen);
     EXPECT_TRUE(page.shownRows.empty());
-    display.show(now);
+    display.show();
     ASSERT_EQ(page.shownRows.size(), 1U);
     EXPECT_EQ(page.shownRows[0].first, 0);
     EXPECT_EQ(page.shownRows[0].count, 200);
@@ -43,61 +41,61 @@ TEST_F(WebDisplayTest, OnlyTheRowsThatChangedAreSentAgain) {
     ScreenModel screen;
     screen.mode = ScreenMode::Graphics;
     display.present(screen);
-    display.show(now);
+    display.show();
     screen.page.setPixel(5, 50);
     screen.page.setPixel(6, 52);
     display.present(screen);
-    display.show(now);
+    display.show();
     ASSERT_EQ(page.shownRows.size(), 2U);
     EXPECT_EQ(page.shownRows[1].first, 50);
     EXPECT_EQ(page.shownRows[1].count, 3);
     EXPECT_EQ(page.pixel(5, 50), kWhite);
     EXPECT_EQ(page.pixel(6, 52), kWhite);
     display.present(screen);
-    display.show(now);
-    display.show(now + 1s);
+    display.show();
+    display.show();
     EXPECT_EQ(page.shownRows.size(), 2U) << "nothing changed, nothing sent";
 }
 
-TEST_F(WebDisplayTest, TheCursorBlinksInPhasesOf133Milliseconds) {
+TEST_F(WebDisplayTest, ThePageDrawsTheCursorWhereItMovesOrAppearsAndNowhereElse) {
     ScreenModel screen;
     screen.cursorVisible = true;
     screen.cursorRow = 25;
     screen.cursorColumn = 2;
     display.present(screen);
-    display.show(now);
-    // The underline: the two lowest pixel rows of the cell at x 8 to 15.
-    EXPECT_EQ(page.pixel(8, 198), kLightGrey);
-    EXPECT_EQ(page.pixel(15, 199), kLightGrey);
-    EXPECT_EQ(page.pixel(8, 197), kBlack);
-    EXPECT_EQ(display.nextBlink(now), now + 133ms);
-    display.show(now + 133ms);
-    EXPECT_EQ(page.pixel(8, 198), kBlack);
-    ASSERT_EQ(page.shownRows.size(), 2U);
-    EXPECT_EQ(page.shownRows[1].first, 198);
-    EXPECT_EQ(page.shownRows[1].count, 2);
-    display.show(now + 200ms);
-    EXPECT_EQ(page.shownRows.size(), 2U) << "still dark";
-    EXPECT_EQ(display.nextBlink(now + 200ms), now + 266ms);
-    display.show(now + 266ms);
-    EXPECT_EQ(page.pixel(8, 198), kLightGrey);
-}
-
-TEST_F(WebDisplayTest, ACursorThatMovesIsLitAtOnce) {
-    ScreenModel screen;
-    screen.cursorVisible = true;
+    display.show();
     display.present(screen);
-    now += 140ms;
+    display.show();
     screen.cursorColumn = 3;
     display.present(screen);
-    display.show(now);
-    EXPECT_EQ(page.pixel(16, 6), kLightGrey);
-    EXPECT_EQ(display.nextBlink(now), now + 133ms);
+    display.show();
+    screen.cursorVisible = false;
+    display.present(screen);
+    display.show();
+    // The underline: the two lowest pixel rows of the cell at x 8 to 15, then
+    // at x 16 to 23, light grey on the text screen; then none.
+    const std::vector<std::optional<CursorBox>> expected{
+        CursorBox{8, 198, 8, 2, ScreenColour::LightGrey},
+        CursorBox{16, 198, 8, 2, ScreenColour::LightGrey}, std::nullopt};
+    EXPECT_EQ(page.cursors, expected);
+    EXPECT_EQ(page.shownRows.size(), 1U) << "the cursor changes no pixel of the canvas";
+    EXPECT_EQ(page.pixel(8, 198), kBlack);
 }
 
-TEST_F(WebDisplayTest, NoBlinkWithoutACursor) {
+TEST_F(WebDisplayTest, TheCursorIsWhiteOnTheGraphicsScreen) {
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    screen.cursorVisible = true;
+    display.present(screen);
+    display.show();
+    ASSERT_EQ(page.cursors.size(), 1U);
+    EXPECT_EQ(page.cursors[0], (CursorBox{0, 6, 8, 2, ScreenColour::White}));
+}
+
+TEST_F(WebDisplayTest, TheTextScreenShowsNoCursorUntilALineIsRead) {
     display.present(ScreenModel{});
-    EXPECT_EQ(display.nextBlink(now), std::nullopt);
+    display.show();
+    EXPECT_EQ(page.cursors, (std::vector<std::optional<CursorBox>>{std::nullopt}));
 }
 
 TEST_F(WebDisplayTest, TheScreenTakesTheLargestWholeScaleOfTheArea) {

@@ -8,7 +8,6 @@ namespace {
 
 using testing::FakePage;
 using testing::pressed;
-using namespace std::chrono_literals;
 
 PageEvent dropped(std::vector<std::string> names) {
     FilesAdded added;
@@ -37,11 +36,10 @@ std::vector<std::string> listed(const PageSession& session) {
 class PageSessionTest : public ::testing::Test {
 protected:
     FakePage page;
-    WebDisplay::Clock::time_point now{std::chrono::seconds(100)};
     std::optional<PageSession> session;
 
     PageSession& start() {
-        session.emplace(page, [this] { return now; });
+        session.emplace(page);
         return *session;
     }
 };
@@ -62,7 +60,7 @@ TEST_F(PageSessionTest, KeysComeInTheOrderTyped) {
     EXPECT_EQ(keyboard.poll(), Key::character(130));
     EXPECT_EQ(keyboard.poll(), Key::character(13));
     EXPECT_EQ(keyboard.poll(), Key{});
-    EXPECT_TRUE(page.waits.empty()) << "polling never waits";
+    EXPECT_EQ(page.waits, 0) << "polling never waits";
 }
 
 TEST_F(PageSessionTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
@@ -72,26 +70,17 @@ TEST_F(PageSessionTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
     EXPECT_EQ(page.played.size(), 1U);
 }
 
-TEST_F(PageSessionTest, WaitingGivesThePageTheTimeUntilAKeyWakingForTheBlink) {
+TEST_F(PageSessionTest, WaitingGivesThePageTheTimeUntilAKey) {
     PageSession& pageSession = start();
     ScreenModel screen;
     screen.cursorVisible = true;
     pageSession.display().present(screen);
-    page.thenWhileWaiting({});
+    page.thenWhileWaiting({AreaResized{{1280, 800}}});
     page.thenWhileWaiting({pressed("x", "KeyX")});
     EXPECT_EQ(pageSession.keyboard().wait(), Key::character('x'));
-    const std::vector<std::optional<std::chrono::milliseconds>> expected{133ms, 133ms};
-    EXPECT_EQ(page.waits, expected);
-    EXPECT_FALSE(page.shownRows.empty()) << "the screen is shown before the page gets the time";
-}
-
-TEST_F(PageSessionTest, WithoutACursorTheWaitHasNoLimit) {
-    PageSession& pageSession = start();
-    pageSession.display().present(ScreenModel{});
-    page.thenWhileWaiting({pressed("x", "KeyX")});
-    pageSession.keyboard().wait();
-    ASSERT_EQ(page.waits.size(), 1U);
-    EXPECT_EQ(page.waits[0], std::nullopt);
+    EXPECT_EQ(page.waits, 2) << "a new size wakes the program, which waits on";
+    EXPECT_EQ(page.shownRows.size(), 1U) << "the screen is shown before the page gets the time";
+    EXPECT_EQ(page.cursors.size(), 1U);
 }
 
 TEST_F(PageSessionTest, CtrlBreakEndsTheWaitWithTheBreakFlag) {
@@ -159,7 +148,7 @@ TEST_F(PageSessionTest, AfterTheEndOnlyReturnOrTheButtonStartsAgain) {
     pageSession.holdEnded("*Break* \x82");
     EXPECT_EQ(page.endings, (std::vector<std::string>{"*Break* \xc3\xa9"}));
     EXPECT_EQ(page.runningShown, 1);
-    EXPECT_EQ(page.waits.size(), 2U);
+    EXPECT_EQ(page.waits, 2);
 
     page.thenWhileWaiting({StartAgainAsked{}});
     pageSession.holdEnded("");

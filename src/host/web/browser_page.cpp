@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "model/cursor_blink.h"
+
 // The page's script keeps what happens on the page as events for the
 // program to take, one at a time, front first. Strings cross as UTF-8.
 // clang-format off
 EM_ASYNC_JS(void, vyne_page_ready, (), { await vynePage.ready(); });
-EM_ASYNC_JS(void, vyne_page_wait, (int limitMs), { await vynePage.wait(limitMs); });
+EM_ASYNC_JS(void, vyne_page_wait, (), { await vynePage.wait(); });
 EM_JS(int, vyne_event_kind, (), { return vynePage.eventKind(); });
 EM_JS(int, vyne_event_number, (int field), { return vynePage.eventNumber(field); });
 EM_JS(int, vyne_event_text_size, (int field), {
@@ -27,6 +29,9 @@ EM_JS(void, vyne_page_show_rows, (const unsigned char* rgba, int first, int coun
 });
 EM_JS(void, vyne_page_place, (int left, int top, int width, int height), {
     vynePage.place(left, top, width, height);
+});
+EM_JS(void, vyne_page_show_cursor, (int left, int top, int width, int height, int rgb, int phase), {
+    vynePage.showCursor(left, top, width, height, rgb, phase);
 });
 EM_JS(int, vyne_page_sample_rate, (), { return vynePage.sampleRate(); });
 EM_JS(void, vyne_page_play, (const short* samples, int count, int rate), {
@@ -75,7 +80,6 @@ constexpr int kFileCount = 0;
 constexpr int kDropped = 1;
 // The name of file i is text field kFirstFileName + i.
 constexpr int kFirstFileName = 2;
-constexpr int kNoLimit = -1;
 
 // stringToUTF8 writes a NUL after the text, within the size it is given.
 std::string eventText(int field) {
@@ -114,6 +118,17 @@ public:
         vyne_page_place(placement.left, placement.top, placement.width, placement.height);
     }
 
+    void showCursor(const std::optional<CursorBox>& cursor) override {
+        const int phase = static_cast<int>(CursorBlink::kPhase.count());
+        if (!cursor) {
+            vyne_page_show_cursor(0, 0, 0, 0, 0, phase);
+            return;
+        }
+        const Rgb rgb = rgbOf(cursor->colour);
+        vyne_page_show_cursor(cursor->left, cursor->top, cursor->width, cursor->height,
+                              rgb.red << 16 | rgb.green << 8 | rgb.blue, phase);
+    }
+
     int sampleRate() override { return vyne_page_sample_rate(); }
     void play(const std::vector<std::int16_t>& samples, int samplesPerSecond) override {
         vyne_page_play(samples.data(), static_cast<int>(samples.size()), samplesPerSecond);
@@ -143,9 +158,7 @@ public:
         vyne_event_done();
         return event;
     }
-    void wait(std::optional<std::chrono::milliseconds> limit) override {
-        vyne_page_wait(limit ? static_cast<int>(limit->count()) : kNoLimit);
-    }
+    void wait() override { vyne_page_wait(); }
 
     void toggleFullScreen() override { vyne_page_toggle_full_screen(); }
     void offerDownload(std::string_view name, const std::vector<std::uint8_t>& bytes) override {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "host/web/browser_keys.h"
+#include "model/screen_frame.h"
 #include "model/screen_scale.h"
 
 namespace vyne::web {
@@ -23,6 +23,9 @@ public:
     virtual void showRows(const std::uint8_t* rgba, int firstRow, int rowCount) = 0;
     // Where the screen goes in the page's screen area, in device pixels.
     virtual void place(const ScreenPlacement& placement) = 0;
+    // The underline cursor over the screen's pixels, lit at once and then
+    // blinking in phases of CursorBlink::kPhase; none hides it.
+    virtual void showCursor(const std::optional<CursorBox>& cursor) = 0;
 };
 
 // The page's sound.
@@ -65,9 +68,9 @@ public:
     virtual ~PageEvents() = default;
     // The oldest event not yet taken; none when none waits.
     virtual std::optional<PageEvent> next() = 0;
-    // Gives the page the time until an event happens or the limit passes
-    // (no limit: until an event), the program shown as waiting meanwhile.
-    virtual void wait(std::optional<std::chrono::milliseconds> limit) = 0;
+    // Gives the page the time until an event happens, the program shown as
+    // waiting meanwhile.
+    virtual void wait() = 0;
 };
 
 // What the page does for the program besides its screen and sound.

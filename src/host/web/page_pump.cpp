@@ -1,7 +1,5 @@
 #include "host/web/page_pump.h"
 
-#include <chrono>
-
 #include "host/web/picture_png.h"
 
 namespace vyne::web {
@@ -30,15 +28,9 @@ void PagePump::takeWaiting() {
 }
 
 void PagePump::waitForEvents() {
-    const WebDisplay::Clock::time_point now = display_.now();
-    display_.show(now);
-    std::optional<std::chrono::milliseconds> limit;
-    if (const auto blink = display_.nextBlink(now)) {
-        limit = std::chrono::ceil<std::chrono::milliseconds>(*blink - now);
-    }
-    page_.wait(limit);
+    display_.show();
+    page_.wait();
     takeWaiting();
-    display_.show(display_.now());
 }
 
 Key PagePump::takeKey() {

@@ -35,8 +35,8 @@ public:
 
     // Takes every event that waits, without waiting.
     void takeWaiting();
-    // Shows the display and gives the page the time until an event happens
-    // or the cursor is due to blink; then takes the events.
+    // Shows the display and gives the page the time until an event
+    // happens; then takes the events.
     void waitForEvents();
 
     // The oldest key not yet taken; the empty key when none waits.

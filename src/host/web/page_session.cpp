@@ -19,11 +19,8 @@ std::string utf8Of(const Text& text) {
 
 // What the page did before the session began, its first files among it,
 // is taken at once: a file that the address names is in the drive.
-PageSession::PageSession(Page& page, WebDisplay::Now now)
-    : page_(page),
-      display_(page, page, std::move(now)),
-      pump_(page, display_, drive_),
-      keyboard_(pump_) {
+PageSession::PageSession(Page& page)
+    : page_(page), display_(page, page), pump_(page, display_, drive_), keyboard_(pump_) {
     pump_.takeWaiting();
 }
 

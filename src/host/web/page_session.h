@@ -20,7 +20,7 @@ namespace vyne::web {
 // its files from one run of the dialogue to the next.
 class PageSession {
 public:
-    explicit PageSession(Page& page, WebDisplay::Now now = WebDisplay::Clock::now);
+    explicit PageSession(Page& page);
 
     Display& display() { return display_; }
     Keyboard& keyboard() { return keyboard_; }

@@ -11,18 +11,15 @@ constexpr std::uint8_t kOpaque = 0xFF;
 
 }  // namespace
 
-WebDisplay::WebDisplay(PageScreen& screen, PageSound& sound, Now now)
+WebDisplay::WebDisplay(PageScreen& screen, PageSound& sound)
     : page_(screen),
       sound_(sound),
-      now_(std::move(now)),
-      base_(std::make_unique<ScreenFrame>()),
       shown_(std::make_unique<ScreenFrame>()),
       next_(std::make_unique<ScreenFrame>()),
       rgba_(static_cast<std::size_t>(ScreenFrame::kWidth) * ScreenFrame::kHeight * kBytesPerPixel) {
 }
 
 void WebDisplay::present(const ScreenModel& screen) {
-    blink_.follow(lastScreen(), screen, now_());
     screen_ = screen;
     presented_ = true;
 }
@@ -39,37 +36,29 @@ void WebDisplay::beep() {
     sound_.play(beep_, rate);
 }
 
-void WebDisplay::show(Clock::time_point now) {
+void WebDisplay::show() {
     if (!screen_) {
         return;
     }
-    const bool lit = cursorShown() && blink_.lit(now);
-    if (!presented_ && shownLit_ == lit) {
-        return;
-    }
     if (presented_) {
-        drawScreen(*screen_, *base_);
+        drawScreen(*screen_, *next_);
+        if (canvasBlank_) {
+            send({0, ScreenFrame::kHeight});
+            canvasBlank_ = false;
+        } else if (const RowSpan rows = changedRows(*shown_, *next_); rows.count > 0) {
+            send(rows);
+        }
+        std::swap(shown_, next_);
         presented_ = false;
     }
-    *next_ = *base_;
-    if (lit) {
-        drawCursor(*screen_, *next_);
+    // A cursor that moves or appears starts its blink lit, as typing shows
+    // it: the page restarts the blink for each new place.
+    const std::optional<CursorBox> cursor = cursorBox(*screen_);
+    if (!cursorSent_ || shownCursor_ != cursor) {
+        page_.showCursor(cursor);
+        shownCursor_ = cursor;
+        cursorSent_ = true;
     }
-    if (canvasBlank_) {
-        send({0, ScreenFrame::kHeight});
-        canvasBlank_ = false;
-    } else if (const RowSpan rows = changedRows(*shown_, *next_); rows.count > 0) {
-        send(rows);
-    }
-    std::swap(shown_, next_);
-    shownLit_ = lit;
-}
-
-std::optional<WebDisplay::Clock::time_point> WebDisplay::nextBlink(Clock::time_point now) const {
-    if (!cursorShown()) {
-        return std::nullopt;
-    }
-    return blink_.nextChange(now);
 }
 
 void WebDisplay::resize(PixelSize area) { page_.place(placeScreen(area)); }

@@ -6,8 +6,7 @@
 namespace vyne::web {
 
 // The viewer's keys from the page, through the session's event pump.
-// Waiting gives the page the time (no spinning) until a key, a break or the
-// cursor's blink.
+// Waiting gives the page the time (no spinning) until a key or a break.
 class WebKeyboard : public Keyboard {
 public:
     explicit WebKeyboard(PagePump& pump) : pump_(pump) {}

@@ -7,7 +7,9 @@
 const vynePage = (() => {
     const body = document.body;
     const area = document.getElementById('screen-area');
+    const box = document.getElementById('screen-box');
     const canvas = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
     const context = canvas.getContext('2d', {alpha: false});
     const notice = document.getElementById('notice');
     const ended = document.getElementById('ended');
@@ -20,6 +22,7 @@ const vynePage = (() => {
     const kind = {key: 1, resize: 2, files: 3, save: 4, startAgain: 5};
     const flag = {ctrl: 1, alt: 2, shift: 4, altGraph: 8};
     const screenWidth = 640;
+    const screenHeight = 200;
     const noticeMilliseconds = 6000;
     // Keys that only modify others, which the program never needs.
     const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS',
@@ -27,8 +30,8 @@ const vynePage = (() => {
 
     const events = [];
     let wake = null;
-    let wakeTimer = 0;
     let hasEnded = false;
+    let blinking = null;
     let audio = null;
     let sounding = null;
     let noticeTimer = 0;
@@ -54,7 +57,6 @@ const vynePage = (() => {
         if (wake) {
             const resolve = wake;
             wake = null;
-            clearTimeout(wakeTimer);
             if (!hasEnded) {
                 setState('running');
             }
@@ -257,9 +259,8 @@ const vynePage = (() => {
             return started;
         },
 
-        // Resolves when an event waits or after limit milliseconds (none
-        // when negative).
-        wait(limit) {
+        // Resolves when an event waits.
+        wait() {
             if (events.length > 0) {
                 return Promise.resolve();
             }
@@ -267,12 +268,6 @@ const vynePage = (() => {
             page.waitingSince = performance.now();
             return new Promise(resolve => {
                 wake = resolve;
-                if (limit >= 0) {
-                    wakeTimer = setTimeout(() => {
-                        wake = null;
-                        resolve();
-                    }, limit);
-                }
             });
         },
         // When the program last began to wait, for the benchmarks.
@@ -314,12 +309,38 @@ const vynePage = (() => {
             const onPixel = Number.isInteger(ratio)
                 ? (start, offset) => Math.round(start + offset / ratio)
                 : (start, offset) => Math.round(start * ratio + offset) / ratio;
-            const style = canvas.style;
+            const style = box.style;
             style.left = onPixel(origin.left, left) + 'px';
             style.top = onPixel(origin.top, top) + 'px';
             style.width = width / ratio + 'px';
             style.height = height / ratio + 'px';
             style.visibility = 'visible';
+        },
+
+        // The cursor in screen pixels, its colour as 0xRRGGBB, lit at once
+        // and then dark and lit in turn for phase milliseconds each; no size
+        // hides it. The browser's compositor blinks it, so that the page
+        // does nothing on its own while the program waits.
+        showCursor(left, top, width, height, rgb, phase) {
+            if (blinking) {
+                blinking.cancel();
+                blinking = null;
+            }
+            if (width === 0) {
+                cursor.hidden = true;
+                return;
+            }
+            const style = cursor.style;
+            style.left = 100 * left / screenWidth + '%';
+            style.top = 100 * top / screenHeight + '%';
+            style.width = 100 * width / screenWidth + '%';
+            style.height = 100 * height / screenHeight + '%';
+            style.background = '#' + rgb.toString(16).padStart(6, '0');
+            cursor.hidden = false;
+            blinking = cursor.animate([
+                {opacity: 1, offset: 0}, {opacity: 1, offset: 0.5},
+                {opacity: 0, offset: 0.5}, {opacity: 0, offset: 1},
+            ], {duration: 2 * phase, iterations: Infinity});
         },
 
         sampleRate() {
