@@ -7,6 +7,12 @@ include(${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake)
 # The program ends by an exception (ProgramEnd), caught in its entry.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# V8 runs a WebAssembly function in its baseline code first and uses the
+# optimised code only from its next call on: a decoder loop inlined whole
+# into one call would draw all of the first file in baseline code, twice as
+# slowly. Inlined less, the loop's parts are called often enough to be
+# optimised early in the first file (and run a little faster after it too).
+add_compile_options("SHELL:-mllvm -inline-threshold=40")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version_text.h.in
     ${PROJECT_BINARY_DIR}/generated/version_text.h @ONLY)
