@@ -38,17 +38,29 @@ bool atFilePrompt(const vyne::ScreenModel& screen) {
     return false;
 }
 
+// While it lives, a file dropped alone on the page at the file prompt of
+// the console's dialogue leaves the dialogue (OpenDropped) to be opened.
+class DroppedFileOpening {
+public:
+    DroppedFileOpening(vyne::web::PageSession& session, const vyne::Console& console)
+        : session_(session) {
+        session_.setDropOpener([&console] { return atFilePrompt(console.screen()); });
+    }
+    ~DroppedFileOpening() { session_.setDropOpener({}); }
+    DroppedFileOpening(const DroppedFileOpening&) = delete;
+    DroppedFileOpening& operator=(const DroppedFileOpening&) = delete;
+
+private:
+    vyne::web::PageSession& session_;
+};
+
 // Runs the dialogue until the program ends, with a file to open at once if
-// one is given. A file dropped at the file prompt leaves it by OpenDropped.
+// one is given.
 vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
                              const std::optional<std::string>& startFile) {
     vyne::Console console(session.display(), session.keyboard());
     vyne::FileService files(console, session.drive());
-    struct DropOpener {
-        vyne::web::PageSession& session;
-        ~DropOpener() { session.setDropOpener({}); }
-    } opener{session};
-    session.setDropOpener([&console] { return atFilePrompt(console.screen()); });
+    const DroppedFileOpening opening(session, console);
     try {
         vyne::MainLoop(console, files, startFile).run();
     } catch (const vyne::ProgramEnd& end) {
