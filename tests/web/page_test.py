@@ -261,11 +261,15 @@ class Suite:
 
     def test_keys_reach_the_dialogue(self):
         """Backspace edits the line, Esc at a pause abandons the file,
-        Ctrl+C at a line prompt ends with *Break*, and the page keeps F5,
-        Backspace and Ctrl+W from the browser."""
+        Ctrl+C at a line prompt ends with *Break*, the page keeps F5,
+        Backspace and Ctrl+W from the browser, and F5, refused at a line
+        prompt, sounds the beep: two tones of an eighth of a second."""
         page = self.page()
         page.tab.evaluate("""window.prevented = [];
-            window.addEventListener('keydown', e => prevented.push(e.key + ':' + e.defaultPrevented));""")
+            window.addEventListener('keydown', e => prevented.push(e.key + ':' + e.defaultPrevented));
+            window.beeps = [];
+            const play = vynePage.play;
+            vynePage.play = (samples, rate) => { beeps.push([samples.length, rate]); play(samples, rate); };""")
         page.type('CHARX')
         page.press('Backspace')
         page.answer('T.DAT\r')
@@ -276,6 +280,10 @@ class Suite:
         page.wait_until_waiting()
         expect(page.text(25) == 'End [CHART.DAT]' + ANOTHER, f'Esc at the pause: {page.text(25)!r}')
         page.press('F5')
+        page.wait_until_waiting()
+        beeps = page.tab.evaluate('beeps')
+        # Each tone is a whole number of samples: an eighth of the rate.
+        expect(len(beeps) == 1 and beeps[0][0] == 2 * (beeps[0][1] // 8), f'beeps {beeps}')
         page.ctrl('w')
         page.wait_until_waiting()
         prevented = page.tab.evaluate('prevented')
