@@ -5,7 +5,6 @@
 
 #include "model/cp437_unicode.h"
 #include "model/short_name_alias.h"
-#include "model/utf8_encoding.h"
 
 namespace vyne::web {
 
@@ -14,7 +13,6 @@ namespace {
 // The page's drive is C, the current drive, as on the host.
 constexpr int kCurrentDrive = 3;
 constexpr char kHiddenMark = '.';
-constexpr char kNoCode = '?';
 
 bool isThisDrive(int drive) { return drive == 0 || drive == kCurrentDrive; }
 
@@ -121,13 +119,6 @@ MemoryDrive::Opened MemoryDrive::openHostPath(std::string_view hostPath) const {
 }
 
 // Characters of the name without a code page 437 code show as "?".
-Text MemoryDrive::shownNameOf(std::string_view hostPath) const {
-    Text shown;
-    for (const char32_t character : decodeUtf8(hostPath)) {
-        const std::optional<std::uint8_t> code = cp437For(character);
-        shown += code ? static_cast<char>(*code) : kNoCode;
-    }
-    return shown;
-}
+Text MemoryDrive::shownNameOf(std::string_view hostPath) const { return cp437TextOf(hostPath); }
 
 }  // namespace vyne::web

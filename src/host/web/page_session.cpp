@@ -1,21 +1,8 @@
 #include "host/web/page_session.h"
 
 #include "model/cp437_unicode.h"
-#include "model/utf8_encoding.h"
 
 namespace vyne::web {
-
-namespace {
-
-std::string utf8Of(const Text& text) {
-    std::string utf8;
-    for (const char code : text) {
-        appendUtf8(utf8, unicodeFor(static_cast<std::uint8_t>(code)));
-    }
-    return utf8;
-}
-
-}  // namespace
 
 // What the page did before the session began, its first files among it,
 // is taken at once: a file that the address names is in the drive.
