@@ -42,7 +42,7 @@ VIEWPORT = {'width': 1300, 'height': 860}
 # Windows key code it reports.
 NAMED_KEYS = {
     'Enter': ('Enter', 13), 'Escape': ('Escape', 27), 'Backspace': ('Backspace', 8),
-    'F5': ('F5', 116), 'Pause': ('Pause', 19),
+    'F5': ('F5', 116), 'F11': ('F11', 122), 'Pause': ('Pause', 19),
 }
 CTRL = 2
 
@@ -295,6 +295,25 @@ class Suite:
         expect('*Break*' in [page.text(row, rows) for row in range(1, 25)], 'no *Break* on the screen')
         report = page.tab.evaluate("document.getElementById('report').textContent")
         expect('*Break*' in report, f'the page does not show the report: {report!r}')
+        page.close()
+
+    def test_full_screen_on_f11(self):
+        """F11 shows the screen alone, full screen, centred in the whole view
+        at the largest whole scale; F11 again gives the page back."""
+        page = self.page()
+        box = "document.getElementById('screen-box').getBoundingClientRect()"
+        page.press('F11')
+        page.wait_until_waiting()
+        page.tab.wait_for('document.fullscreenElement !== null')
+        # 1300 x 860 hold the screen at scale 2, 1280 x 800, 10 and 30 from
+        # the edges.
+        page.tab.wait_for(f'{box}.top === 30')
+        expect(page.tab.evaluate(f'[{box}.left, {box}.width, {box}.height]') == [10, 1280, 800],
+               'the screen is not centred in the whole view')
+        page.press('F11')
+        page.wait_until_waiting()
+        page.tab.wait_for('document.fullscreenElement === null')
+        page.tab.wait_for(f"{box}.top > document.getElementById('bar').offsetHeight")
         page.close()
 
     def test_ended_state_and_starting_again(self):
