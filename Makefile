@@ -54,8 +54,8 @@ programs: configure-programs
 	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 run: programs
-	@echo "run: $(BUILD)/src/viewer/vyne in samples/ (Return, then Esc, quits)"
-	@cd samples && $(abspath $(BUILD))/src/viewer/vyne
+	@echo "run: $(BUILD)/src/app/vyne in samples/ (Return, then Esc, quits)"
+	@cd samples && $(abspath $(BUILD))/src/app/vyne
 
 # Every test twice: as built, then under the sanitizers; then the web page's
 # tests in headless Chromium (scripts/web-test-packages.txt brings it).
@@ -76,7 +76,7 @@ test-sanitized: bootstrap
 samples: build
 	@cmake --build $(BUILD) --target samples
 
-# Each fuzz target for FUZZ_SECONDS (default 60).
+# Each fuzz target for FUZZ_SECONDS (default 60); FUZZ_TARGETS names some alone.
 fuzz:
 	@fuzz/run
 
@@ -101,16 +101,15 @@ reach: build
 	@tests/reach/run $(BUILD)
 
 # The stripped programs, man pages, completion, desktop entry and icon under
-# $(DESTDIR)$(PREFIX); every file put there is listed, DESTDIR and all, in
-# $(INSTALL_MANIFEST), and `make uninstall` removes exactly those.
-INSTALL_MANIFEST ?= $(BUILD)/vyne-install-manifest.txt
+# $(DESTDIR)$(PREFIX), with the list of every file put there and every
+# directory made for them in $(PREFIX)/share/vyne/install-manifest.txt;
+# `make uninstall` with the same PREFIX (and DESTDIR) removes exactly those,
+# and needs no build directory. See scripts/install.
 install: programs
-	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(INSTALL_MANIFEST)
-	@echo "install: the list of what was installed is $(INSTALL_MANIFEST), for make uninstall"
+	@DESTDIR=$(DESTDIR) scripts/install $(BUILD) $(PREFIX)
 
 uninstall:
-	@scripts/uninstall $(INSTALL_MANIFEST)
+	@DESTDIR=$(DESTDIR) scripts/uninstall $(PREFIX)
 
 # The Debian package vyne_VERSION_ARCH.deb in this directory, built by
 # dpkg-buildpackage from a copy of the sources in $(DEB_BUILD), and lintian's

@@ -34,11 +34,9 @@ struct CountingSurface {
     vyne::GraphicsPage pageData;
     std::int64_t screens = 0;
     vyne::GraphicsPage& page() { return pageData; }
-    vyne::PauseOutcome screenFull(vyne::ViewState& state) {
+    vyne::PauseOutcome screenFull(const vyne::fax::DecodePosition& /*position*/) {
         benchmark::DoNotOptimize(pageData.bytes().data());
         ++screens;
-        ++state.screenNumber;
-        state.columnCount = 0;
         return vyne::PauseOutcome::GoOn;
     }
     void clearPage() { pageData.clear(); }

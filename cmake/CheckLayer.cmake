@@ -1,52 +1,42 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Fails when a source of one layer includes a header of a layer it may not
-# use; see LayerCheck.cmake.
+# Fails when a source of a layer includes a header that the layer table
+# does not allow it; see Layers.cmake.
 #
-#   cmake -DLAYER=viewer -DDIRECTORY=src/viewer -DLAYERS=a,b -DUSES=a,b
-#         -DPLATFORM_FREE=ON|OFF [-DENTRY=main.cpp,... -DENTRY_USES=a,b]
-#         [-DLAYER_PATHS=web=host/web,...] -P CheckLayer.cmake
+#   cmake -DLAYER=viewer -DROOT=src [-DTABLE=Layers.cmake] -P CheckLayer.cmake
 #
-# LAYER_PATHS names the layers that do not live in src/<name>: a layer inside
-# another's directory (src/host/web inside src/host) is no part of it.
+# ROOT holds the layers' folders. Headers are named from ROOT
+# ("host/terminal/terminal_session.h"); a file belongs to the layer whose
+# folder is the longest that holds it.
 
-string(REPLACE "," ";" layers "${LAYERS}")
-string(REPLACE "," ";" uses "${USES}")
-list(APPEND uses ${LAYER})
-string(REPLACE "," ";" entry "${ENTRY}")
-string(REPLACE "," ";" entry_uses "${ENTRY_USES}")
-string(REPLACE "," ";" layer_paths "${LAYER_PATHS}")
+if(NOT TABLE)
+    set(TABLE ${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+endif()
+include(${TABLE})
 
-# The layer of a path under src/: the one whose path is the longest that
-# holds it, else the one its first directory names.
-function(layer_of path result)
-    set(found "")
-    set(found_length 0)
-    foreach(entry IN LISTS layer_paths)
-        string(REPLACE "=" ";" pair "${entry}")
-        list(GET pair 0 name)
-        list(GET pair 1 prefix)
-        string(LENGTH "${prefix}" length)
-        string(FIND "${path}" "${prefix}/" at)
-        if(at EQUAL 0 AND length GREATER found_length)
-            set(found ${name})
-            set(found_length ${length})
-        endif()
-    endforeach()
-    if(NOT found AND path MATCHES "^([a-z_]+)/")
-        set(found ${CMAKE_MATCH_1})
-    endif()
-    set(${result} "${found}" PARENT_SCOPE)
-endfunction()
-
-set(own_path ${LAYER})
-foreach(entry IN LISTS layer_paths)
-    string(REPLACE "=" ";" pair "${entry}")
-    list(GET pair 0 name)
-    if(name STREQUAL LAYER)
-        list(GET pair 1 own_path)
+foreach(layer IN LISTS VYNE_LAYERS)
+    if(NOT DEFINED VYNE_LAYER_DIR_${layer})
+        set(VYNE_LAYER_DIR_${layer} ${layer})
     endif()
 endforeach()
+
+# The layer of a path from ROOT, into out; empty when no layer's folder
+# holds it.
+function(layer_of path out)
+    set(found "")
+    set(longest 0)
+    foreach(layer IN LISTS VYNE_LAYERS)
+        set(folder "${VYNE_LAYER_DIR_${layer}}/")
+        string(LENGTH "${folder}" length)
+        string(SUBSTRING "${path}" 0 ${length} start)
+        if(start STREQUAL folder AND length GREATER longest)
+            set(found ${layer})
+            set(longest ${length})
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # Headers of the operating system, the terminal and the desktop, and of the
 # libraries that draw or store pictures for a host or a converter.
 set(platform_header_pattern
@@ -57,29 +47,33 @@ set(platform_header_pattern
     "^(png|zlib|chafa|vterm|tiffio|tiff|hpdf|sixel)\\.h$"
     "^emscripten(\\.h$|/)")
 
-file(GLOB_RECURSE sources "${DIRECTORY}/*.h" "${DIRECTORY}/*.cpp")
+set(uses ${VYNE_LAYER_USES_${LAYER}})
+set(folder ${VYNE_LAYER_DIR_${LAYER}})
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
 set(faults "")
 foreach(source IN LISTS sources)
-    file(RELATIVE_PATH relative "${DIRECTORY}" "${source}")
-    layer_of("${own_path}/${relative}" source_layer)
-    if(NOT source_layer STREQUAL LAYER)
+    # A deeper layer's files are that layer's to check.
+    layer_of("${source}" owner)
+    if(NOT owner STREQUAL LAYER)
         continue()
     endif()
-    get_filename_component(name "${source}" NAME)
-    set(allowed ${uses})
-    set(knows_platform ${PLATFORM_FREE})
-    if(name IN_LIST entry)
-        set(allowed ${entry_uses})
-        set(knows_platform OFF)
-    endif()
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        layer_of("${header}" layer)
-        if(layer IN_LIST layers AND NOT layer IN_LIST allowed)
-            list(APPEND faults "${source}: ${LAYER} may not include ${header}")
+        layer_of("${header}" used)
+        if(used AND NOT used STREQUAL LAYER)
+            set(public ${VYNE_LAYER_PUBLIC_${used}})
+            string(LENGTH "${VYNE_LAYER_DIR_${used}}/" length)
+            string(SUBSTRING "${header}" ${length} -1 inside)
+            if(NOT used IN_LIST uses)
+                list(APPEND faults "${source}: ${LAYER} may not include ${header}")
+            elseif(NOT public STREQUAL "*" AND NOT inside IN_LIST public)
+                list(APPEND faults
+                     "${source}: ${header} is not a public header of ${used}")
+            endif()
         endif()
-        if(knows_platform)
+        if(LAYER IN_LIST VYNE_PLATFORM_FREE_LAYERS
+           AND NOT header IN_LIST VYNE_LAYER_PLATFORM_HEADERS_${LAYER})
             foreach(pattern IN LISTS platform_header_pattern)
                 if(header MATCHES "${pattern}")
                     list(APPEND faults "${source}: ${LAYER} may not know the platform (${header})")

@@ -1,6 +1,7 @@
 # The web page, built by emscripten (emcmake cmake; see `make web`): the
-# layers below the hosts as they are, the web page's host and its entry,
-# and the page's own files beside the program in the site folder.
+# layers below the hosts as they are, of the shared host its event pump, the
+# web page's host and its entry, and the page's own files beside the program
+# in the site folder.
 include(${PROJECT_SOURCE_DIR}/cmake/Font.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake)
 
@@ -23,8 +24,6 @@ set(VYNE_SITE ${PROJECT_BINARY_DIR}/site)
 add_subdirectory(src/model)
 add_subdirectory(src/fax)
 add_subdirectory(src/services)
-# The viewer's folder also holds the entry of the terminal and the window,
-# which the page leaves out: only what the page's entry links is built.
-add_subdirectory(src/viewer EXCLUDE_FROM_ALL)
-add_subdirectory(src/host/web)
+add_subdirectory(src/viewer)
+add_subdirectory(src/host)
 add_subdirectory(src/app)

@@ -33,14 +33,12 @@ struct CheckingSurface {
     vyne::GraphicsPage pageData;
     long pauses = 0;
     vyne::GraphicsPage& page() { return pageData; }
-    vyne::PauseOutcome screenFull(vyne::ViewState& state) {
-        if (state.bandTop != 0 || state.screenNumber != pauses + 1) {
+    vyne::PauseOutcome screenFull(const vyne::fax::DecodePosition& position) {
+        if (position.bandTop != 0 || position.screenNumber != pauses + 1) {
             std::abort();
         }
         checkPage();
         ++pauses;
-        ++state.screenNumber;
-        state.columnCount = 0;
         return vyne::PauseOutcome::GoOn;
     }
     void clearPage() { pageData.clear(); }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 2; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size) {
-            keys.press(vyne::extendedKey(data[++i]));
+            keys.press(vyne::Key::extended(data[++i]));
         } else if (data[i] == 0xFF) {
             keys.pressBreak();
         } else {

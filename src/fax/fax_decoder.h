@@ -4,29 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "fax/band_buffer.h"
 #include "fax/decode_outcome.h"
+#include "fax/decode_position.h"
 #include "fax/fax_format.h"
 #include "model/graphics_page.h"
 
 namespace vyne::fax {
 
-// The drawing position and the running count of a file being decoded.
-template <class State>
-concept DecodeState = requires(State state) {
-    { state.column } -> std::same_as<std::int64_t&>;
-    { state.bandTop } -> std::same_as<int&>;
-    { state.columnCount } -> std::same_as<std::uint64_t&>;
-};
-
-// Where the decoder draws, and who holds a full screen for the user. On go
-// on, screenFull has already moved the screen number on and reset the
-// column count.
-template <class Surface, class State>
-concept FaxSurface = requires(Surface surface, State& state) {
+// Where the decoder draws, and who holds a full screen for the user: it
+// is told the position of the screen, and answers whether to go on.
+template <class Surface>
+concept FaxSurface = requires(Surface surface, const DecodePosition& position) {
     { surface.page() } -> std::same_as<GraphicsPage&>;
-    { surface.screenFull(state) } -> std::same_as<PauseOutcome>;
+    { surface.screenFull(position) } -> std::same_as<PauseOutcome>;
     surface.clearPage();
 };
 
@@ -66,15 +59,15 @@ std::uint8_t readFrom(Stream& stream, ReadPlace place) {
     }
 }
 
-// The decoder's steps on a state. Column characters are either taken one at
+// The decoder's steps on a position. Column characters are either taken one at
 // a time (for streams that deliver one character at a time, such as the
 // keyboard) or a run at a time from the stream's buffer, and collected a
 // band at a time.
-template <DecodeState State, FaxSurface<State> Surface, Thinning kThinning>
+template <FaxSurface Surface, Thinning kThinning>
 class Decoder {
 public:
-    Decoder(State& state, Surface& surface)
-        : state_(state), surface_(surface), band_(surface.page()) {}
+    Decoder(DecodePosition& position, Surface& surface)
+        : position_(position), surface_(surface), band_(surface.page()) {}
 
     // Decodes until the end of the data or until the user abandons the file.
     template <FaxStream Stream>
@@ -131,11 +124,11 @@ private:
             read(ReadPlace::Parameter);
         }
         // The selector itself is a column, drawn in every format.
-        std::int64_t column = state_.column;
-        std::uint64_t count = state_.columnCount;
+        std::int64_t column = position_.column;
+        std::uint64_t count = position_.columnCount;
         drawColumn(column, count, selector & kPatternMask);
-        state_.column = column;
-        state_.columnCount = count;
+        position_.column = column;
+        position_.columnCount = count;
         return true;
     }
 
@@ -162,10 +155,10 @@ private:
 
     // The column characters from data[next] on, up to the next "K" or to
     // end; returns where it stopped. The position and the count live in
-    // locals here, since the stores into the band could alias the state.
+    // locals here, since the stores into the band could alias the position.
     std::size_t columns(const std::uint8_t* data, std::size_t next, std::size_t end) {
-        std::int64_t column = state_.column;
-        std::uint64_t count = state_.columnCount;
+        std::int64_t column = position_.column;
+        std::uint64_t count = position_.columnCount;
         for (; next < end; ++next) {
             if (column > kLastColumn) {
                 // Nothing but a control sequence counts until the next band.
@@ -185,8 +178,8 @@ private:
             }
             drawColumn(column, count, patternOf(code));
         }
-        state_.column = column;
-        state_.columnCount = count;
+        position_.column = column;
+        position_.columnCount = count;
         return next;
     }
 
@@ -209,43 +202,44 @@ private:
 
     bool nextBand() {
         flush();
-        state_.bandTop += kBandHeight;
-        state_.column = 0;
-        if (state_.bandTop > kLastBandTop) {
-            state_.bandTop = 0;
-            if (surface_.screenFull(state_) == PauseOutcome::Abandon) {
+        position_.bandTop += kBandHeight;
+        position_.column = 0;
+        if (position_.bandTop > kLastBandTop) {
+            position_.bandTop = 0;
+            if (surface_.screenFull(std::as_const(position_)) == PauseOutcome::Abandon) {
                 return false;
             }
+            position_.nextScreen();
             surface_.clearPage();
         }
         return true;
     }
 
     // Sets the columns collected so far on the page; the band goes on.
-    void flush() { band_.flush(state_.bandTop, state_.column); }
+    void flush() { band_.flush(position_.bandTop, position_.column); }
 
-    State& state_;
+    DecodePosition& position_;
     Surface& surface_;
     BandBuffer band_;
 };
 
-// Draws a fax data stream band by band from the top-left corner, handing
-// each full screen to the surface. Returns at the end of the data, or when
-// the user abandons the file at a full screen.
-template <FaxStream Stream, DecodeState State, FaxSurface<State> Surface>
-DecodeOutcome decodeFaxStream(Stream& stream, State& state, Surface& surface, Thinning thinning) {
-    state.column = 0;
-    state.bandTop = 0;
-    state.columnCount = 0;
+// Draws a fax data stream band by band from the top-left corner of screen
+// 1, handing each full screen to the surface. Returns at the end of the
+// data, or when the user abandons the file at a full screen; the position
+// is left where the decoder stood.
+template <FaxStream Stream, FaxSurface Surface>
+DecodeOutcome decodeFaxStream(Stream& stream, DecodePosition& position, Surface& surface,
+                              Thinning thinning) {
+    position.start();
     switch (thinning) {
         case Thinning::KeepEven:
-            return Decoder<State, Surface, Thinning::KeepEven>(state, surface).run(stream);
+            return Decoder<Surface, Thinning::KeepEven>(position, surface).run(stream);
         case Thinning::KeepOdd:
-            return Decoder<State, Surface, Thinning::KeepOdd>(state, surface).run(stream);
+            return Decoder<Surface, Thinning::KeepOdd>(position, surface).run(stream);
         case Thinning::None:
             break;
     }
-    return Decoder<State, Surface, Thinning::None>(state, surface).run(stream);
+    return Decoder<Surface, Thinning::None>(position, surface).run(stream);
 }
 
 }  // namespace vyne::fax

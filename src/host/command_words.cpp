@@ -89,10 +89,11 @@ CommandWords CommandWords::split(int argc, const char* const* argv,
                 return line.wrong(names[static_cast<std::size_t>(::optopt - kFirstOptionCode)] +
                                   " takes no value");
             }
+            // A short option leaves optopt its letter (and optind at its
+            // word only once the word's letters are all read); an unknown
+            // or ambiguous long option leaves it 0.
             const std::string written =
-                ::optopt != 0 && !std::string_view(word).starts_with(kLongMark)
-                    ? std::string("-") + static_cast<char>(::optopt)
-                    : writtenName(word);
+                ::optopt != 0 ? std::string("-") + static_cast<char>(::optopt) : writtenName(word);
             const std::vector<std::string> matches = namesBeginningWith(written, names);
             if (matches.size() > 1) {
                 return line.wrong("ambiguous option " + written + " (" + joined(matches) + ")");

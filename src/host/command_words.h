@@ -2,17 +2,11 @@
 
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vyne::host {
-
-// A command line that names an option wrongly; what() says how.
-class CommandWordsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The words of a command line sorted into options and operands by
 // getopt_long, the same for every program of the project: long options only, each named in full or
@@ -32,13 +26,6 @@ struct CommandWords {
     // take. The options before it stand, so that one of them (such as
     // --help) may still decide; the operands are then empty.
     std::optional<std::string> error;
-
-    // Throws CommandWordsError when a word could not be taken.
-    void requireTaken() const {
-        if (error) {
-            throw CommandWordsError(*error);
-        }
-    }
 
     static CommandWords split(int argc, const char* const* argv, const std::set<std::string>& flags,
                               const std::set<std::string>& optionsWithValue);

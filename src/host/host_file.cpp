@@ -11,8 +11,11 @@
 
 namespace vyne::host {
 
+// A name longer than the host takes names no file, as a typed name does
+// whose 8.3 form is on no drive.
 HostFile::OpenResult HostFile::failedOpen(int error) {
-    return error == ENOENT || error == ENOTDIR ? OpenResult::NotFound : OpenResult::Unreadable;
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ? OpenResult::NotFound
+                                                                        : OpenResult::Unreadable;
 }
 
 namespace {

@@ -63,7 +63,4 @@ private:
     std::uint8_t value_ = 0;
 };
 
-inline constexpr Key extendedKey(std::uint8_t scanCode) { return Key::extended(scanCode); }
-inline constexpr Key characterKey(std::uint8_t code) { return Key::character(code); }
-
 }  // namespace vyne

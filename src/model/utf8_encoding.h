@@ -26,9 +26,17 @@ inline void appendUtf8(std::string& out, char32_t c) {
 }
 
 // The code points of UTF-8 text; a byte that does not begin a well-formed
-// character becomes U+FFFD, the replacement character.
+// character becomes U+FFFD, the replacement character, and the next byte is
+// read afresh. Well-formed is the shortest form of a code point up to
+// U+10FFFF that is no surrogate: an overlong form, a surrogate, a code
+// point past U+10FFFF, a cut sequence and a stray continuation byte are not.
 inline std::vector<char32_t> decodeUtf8(std::string_view utf8) {
     constexpr char32_t kReplacement = 0xFFFD;
+    constexpr char32_t kLargest = 0x10FFFF;
+    constexpr char32_t kFirstSurrogate = 0xD800;
+    constexpr char32_t kLastSurrogate = 0xDFFF;
+    // The smallest code point each length may carry, by length.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     std::vector<char32_t> out;
     std::size_t at = 0;
     while (at < utf8.size()) {
@@ -45,6 +53,8 @@ inline std::vector<char32_t> decodeUtf8(std::string_view utf8) {
             whole = (next & 0xc0U) == 0x80U;
             c = (c << 6) | (next & 0x3fU);
         }
+        whole = whole && c >= kSmallest[length] && c <= kLargest &&
+                (c < kFirstSurrogate || c > kLastSurrogate);
         out.push_back(whole ? c : kReplacement);
         at += whole ? static_cast<std::size_t>(length) : 1;
     }

@@ -2,11 +2,20 @@
 
 namespace vyne {
 
-// The viewer's exit statuses.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitFailure = 1;  // a failure report ended it, or the host failed
-// Standard input or output is not a terminal, or the command line is wrong.
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitBreak = 130;  // as a shell reports a program ended by SIGINT
+// The exit statuses of every program of the project.
+enum class ExitStatus {
+    Success = 0,
+    // A failure report ended the viewer, a conversion failed, or the host
+    // could not do its part.
+    Failure = 1,
+    // The command line is wrong, or the viewer has neither a terminal nor a
+    // desktop to run in.
+    Usage = 2,
+    // A break ended the viewer, as a shell reports a program ended by SIGINT.
+    Break = 130,
+};
+
+// The status as main returns it.
+constexpr int exitCode(ExitStatus status) { return static_cast<int>(status); }
 
 }  // namespace vyne

@@ -45,8 +45,7 @@ void FileService::openForReading(int number, const Text& name, const CallSite& s
 void FileService::openDevice(int number, const DeviceFileName& name, const CallSite& site) {
     switch (name.device) {
         case Device::Keyboard: {
-            files_.emplace(number,
-                           OpenFile{number, Device::Keyboard, 0, {}, {}, KeyboardStream(console_)});
+            files_.emplace(number, OpenFile{KeyboardStream(console_)});
             return;
         }
         case Device::Screen:
@@ -68,7 +67,7 @@ void FileService::openDiskFile(int number, const DiskFileName& name, const CallS
         failWith(FailureCode::FileNotFound, site);
     }
     keepOpened(
-        number, name,
+        number,
         onDrive([&] { return drives_.open(name.drive, name.baseName, name.extension); }, site),
         site);
 }
@@ -77,15 +76,14 @@ void FileService::openHostPath(int number, std::string_view hostPath, const Call
     if (isOpen(number)) {
         failWith(FailureCode::FileAlreadyOpen, site);
     }
-    keepOpened(number, {}, onDrive([&] { return drives_.openHostPath(hostPath); }, site), site);
+    keepOpened(number, onDrive([&] { return drives_.openHostPath(hostPath); }, site), site);
 }
 
 Text FileService::shownNameOf(std::string_view hostPath) const {
     return drives_.shownNameOf(hostPath);
 }
 
-void FileService::keepOpened(int number, const DiskFileName& name, DriveFiles::Opened opened,
-                             const CallSite& site) {
+void FileService::keepOpened(int number, DriveFiles::Opened opened, const CallSite& site) {
     switch (opened.result) {
         case FileOpenResult::Opened:
             break;
@@ -97,10 +95,7 @@ void FileService::keepOpened(int number, const DiskFileName& name, DriveFiles::O
     }
 
     OpenFile& kept =
-        files_
-            .emplace(number, OpenFile{number, Device::Disk, name.drive, name.baseName,
-                                      name.extension, RecordReader(std::move(opened.file), {})})
-            .first->second;
+        files_.emplace(number, OpenFile{RecordReader(std::move(opened.file), {})}).first->second;
     auto& reader = std::get<RecordReader>(kept.stream);
     reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.

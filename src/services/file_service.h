@@ -20,13 +20,8 @@
 
 namespace vyne {
 
-// The record kept for an open file number.
+// What is kept for an open file number: its character stream.
 struct OpenFile {
-    int number = 0;
-    Device device = Device::Disk;
-    std::uint8_t drive = 0;
-    std::string baseName;
-    std::string extension;
     std::variant<RecordReader, KeyboardStream> stream;
 };
 
@@ -81,10 +76,9 @@ private:
             failWith(failureOf(error.fault()), site);
         }
     }
-    // Keeps an opened disk file under its number, named as given, or fails
-    // as an opening by name does.
-    void keepOpened(int number, const DiskFileName& name, DriveFiles::Opened opened,
-                    const CallSite& site);
+    // Keeps an opened disk file under its number, or fails as an opening by
+    // name does.
+    void keepOpened(int number, DriveFiles::Opened opened, const CallSite& site);
 
     Console& console_;
     const DriveFiles& drives_;

@@ -7,13 +7,13 @@ namespace vyne {
 int ProgramEnd::exitStatus() const {
     switch (kind_) {
         case EndKind::Normal:
-            return kExitNormal;
+            return exitCode(ExitStatus::Success);
         case EndKind::Failure:
-            return kExitFailure;
+            return exitCode(ExitStatus::Failure);
         case EndKind::Break:
-            return kExitBreak;
+            return exitCode(ExitStatus::Break);
     }
-    return kExitFailure;
+    return exitCode(ExitStatus::Failure);
 }
 
 }  // namespace vyne

@@ -15,7 +15,10 @@ public:
     explicit ConsoleSurface(Console& console) : console_(console) {}
 
     GraphicsPage& page() { return console_.page(); }
-    PauseOutcome screenFull(ViewState& state) { return ScreenPause(console_, state); }
+    // The decoder moves on to the next screen itself.
+    PauseOutcome screenFull(const fax::DecodePosition& position) {
+        return holdScreen(console_, position.screenNumber);
+    }
     void clearPage() { console_.clearScreen(); }
 
 private:
@@ -57,7 +60,6 @@ private:
 
 DecodeOutcome FaxStreamDecoder(Console& console, FileService& files, ViewState& state) {
     ConsoleSurface surface(console);
-    state.screenNumber = 1;
     const fax::Thinning thinning = fax::thinningOf(state.format);
     return files.withStream(kPictureFile, call_site::kPictureStream, [&](auto& stream) {
         PlacedStream placed(stream);

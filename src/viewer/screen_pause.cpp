@@ -9,16 +9,20 @@ namespace {
 constexpr std::string_view kScreenLabel = "Screen: ";
 }  // namespace
 
-PauseOutcome ScreenPause(Console& console, ViewState& state) {
+PauseOutcome holdScreen(Console& console, std::int64_t screenNumber) {
     console.moveCursor(ScreenModel::kPromptRow, 1, call_site::kScreenPauseCursor);
     console.printText(Text{kScreenLabel});
-    console.printNumber(static_cast<double>(state.screenNumber));
+    console.printNumber(static_cast<double>(screenNumber));
     const Key key = console.waitForKey();
-    if (key.is(kEscape)) {
-        return PauseOutcome::Abandon;
+    return key.is(kEscape) ? PauseOutcome::Abandon : PauseOutcome::GoOn;
+}
+
+PauseOutcome ScreenPause(Console& console, ViewState& state) {
+    const PauseOutcome outcome = holdScreen(console, state.screenNumber);
+    if (outcome == PauseOutcome::GoOn) {
+        state.nextScreen();
     }
-    state.nextScreen();
-    return PauseOutcome::GoOn;
+    return outcome;
 }
 
 }  // namespace vyne

@@ -12,8 +12,9 @@ struct BannerTexts {
     Text authorLine;
 };
 
-// This program's own texts, which the main loop sets at start and the
-// command line's --version shows.
+// This program's own texts, which the main loop sets at start. The version
+// is the dialogue's fixed "1.24"; a test holds the project's version, which
+// --version prints, to the same.
 inline const BannerTexts kVyneBanner{"Vyne", "1.24", "T. Parel, 10-07-88"};
 
 // Draws the boxed title screen: the program's name and version inside a

@@ -131,6 +131,9 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
         if (slave_ > STDERR_FILENO) {
             ::close(slave_);
         }
+        if (launch.standardErrorClosed) {
+            ::close(STDERR_FILENO);
+        }
         for (int signal = 1; signal <= kLastSignal; ++signal) {
             ::signal(signal, SIG_DFL);
         }

@@ -35,6 +35,8 @@ struct Launch {
     // that waits for it, so that stop signals stop it. The parent ends as
     // the viewer did.
     bool underJobControl = false;
+    // Start the viewer with its standard error closed.
+    bool standardErrorClosed = false;
     // The arguments after the program's name.
     std::vector<std::string> arguments;
 

@@ -113,6 +113,19 @@ TEST(Screens, PictureShowsAsBlockSymbols) {
     EXPECT_EQ(vyne->text(3, 2, 2), "██") << "the picture stays behind the end prompt";
 }
 
+// KYBD: at the file prompt, Return at "Format?": the screen is cleared
+// before the decoder waits for the first key, and stays so.
+TEST(Screens, TheKeyboardAsTheFileIsReadOnAClearedScreen) {
+    VyneRun vyne;
+    ASSERT_TRUE(vyne.atFilePrompt());
+    vyne->type("KYBD:\r");
+    ASSERT_TRUE(vyne->waitForText(1, 1, kFormatPrompt)) << vyne->row(1);
+    vyne->type("\r");
+    EXPECT_TRUE(vyne->waitUntil([&] { return writtenRows(*vyne, 25).empty(); })) << vyne->row(1);
+    ASSERT_TRUE(vyne->waitUntilSettled());
+    EXPECT_EQ(writtenRows(*vyne, 25), std::vector<std::string>{}) << "the screen stays cleared";
+}
+
 TEST(Screens, EmptyAnswerShowsHelpThenTheListing) {
     VyneRun vyne;
     ASSERT_TRUE(vyne.atFilePrompt());

@@ -104,7 +104,7 @@ inline void expectFailureEnd(PtyTerminal& terminal, std::string_view message, in
     ASSERT_GE(screen.size(), static_cast<std::size_t>(row));
     EXPECT_TRUE(isFailureReport(screen[static_cast<std::size_t>(row - 1)], message))
         << "row " << row << ": " << screen[static_cast<std::size_t>(row - 1)];
-    expectOnlyTheReportShownAgain(terminal, message);
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheReportShownAgain(terminal, message));
     expectTerminalAsBefore(terminal);
 }
 

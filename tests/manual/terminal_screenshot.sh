@@ -11,7 +11,7 @@
 set -euo pipefail
 
 terminal=${1:-xterm}
-vyne=$(realpath "${2:-build/src/viewer/vyne}")
+vyne=$(realpath "${2:-build/src/app/vyne}")
 shot=$(realpath -m "${3:-vyne-$terminal.png}")
 screen=":${VYNE_XVFB_DISPLAY:-77}"
 

@@ -23,7 +23,11 @@ complete_line() {
 }
 
 # line (words separated by spaces, "+" a space within a word, "_" an empty
-# last word) → the replies
+# last word) → the replies. Bash splits "=" off into words of its own
+# (COMP_WORDBREAKS), so "--to=p" typed comes as "--to = p", and "--to="
+# with the cursor after it as "--to ="; where "=" is no word break, it
+# comes whole. Bash replaces only what follows the last "=" it split at.
+drive_letters="A=|B=|D=|E=|F=|G=|H=|I=|J=|K=|L=|M=|N=|O=|P=|Q=|R=|S=|T=|U=|V=|W=|X=|Y="
 cases=(
     "vyne --w"                      "--window"
     "vyne --"                       "--drive|--help|--version|--window"
@@ -39,9 +43,35 @@ cases=(
     "vyne-render --p"               "--pages"
     "vyne-render CHART.DAT c"       "chart.png"
     "vyne-render -"                 ""
+    "vyne-render -- --p"            ""
+    "vyne-render -- C"              "CHART.DAT"
     "vyne-encode --"                "--help|--page|--version"
     "vyne-encode --page _"          ""
     "vyne-encode in+box/L"          "in box/LETTER.DAT"
+    # --opt=value, split at "=" and whole
+    "vyne-render --to ="            "pbm|pdf|png|tif"
+    "vyne-render --to = p"          "pbm|pdf|png"
+    "vyne-render --to=p"            "--to=pbm|--to=pdf|--to=png"
+    "vyne-render --t = pn"          "png"
+    "vyne-render --format ="        "1|2|3"
+    "vyne-render --format=2"        "--format=2"
+    "vyne-render --output-dir = i"  "in box"
+    "vyne-render --output-dir=i"    "--output-dir=in box/"
+    "vyne-render --to = png C"      "CHART.DAT"
+    "vyne-render --to=png c"        "chart.png"
+    "vyne-encode --page ="          ""
+    "vyne-encode --page = 2"        ""
+    "vyne-encode --page=2"          ""
+    # --drive LETTER=DIR: the letters (A to Y but C, in the case typed), then
+    # directories
+    "vyne --drive _"                "$drive_letters"
+    "vyne --drive b"                "b="
+    "vyne --drive c"                ""
+    "vyne --drive C=i"              ""
+    "vyne --drive A ="              "in box"
+    "vyne --drive ="                "$drive_letters"
+    "vyne --drive=A=i"              "--drive=A=in box/"
+    "vyne --drive A=in+box/ C"      "CHART.DAT"
 )
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     line=${cases[i]}
@@ -50,6 +80,13 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     words=("${words[@]//+/ }")
     expect_equal "[$line]" "$(complete_line "${words[@]}")" "${cases[i + 1]}"
 done
+
+# --jobs offers 1 to the number of cores, as --jobs N or --jobs=N.
+cores=$(nproc)
+expect_equal "[vyne-render --jobs = 1]" "$(complete_line vyne-render --jobs = 1)" \
+    "$(seq 1 "$cores" | grep '^1' | sort | paste -sd '|')"
+expect_equal "[vyne-render --jobs=$cores]" "$(complete_line vyne-render "--jobs=$cores")" \
+    "$(seq 1 "$cores" | grep "^$cores" | sed 's/^/--jobs=/' | sort | paste -sd '|')"
 
 # Every option a program's --help names is offered.
 for name in "${!programs[@]}"; do

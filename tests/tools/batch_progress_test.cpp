@@ -1,4 +1,4 @@
-#include "tools/batch_progress.h"
+#include "tools/batch/batch_progress.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

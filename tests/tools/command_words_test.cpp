@@ -12,7 +12,6 @@ namespace vyne::tools {
 namespace {
 
 using host::CommandWords;
-using host::CommandWordsError;
 
 CommandWords split(std::vector<std::string> words) {
     words.insert(words.begin(), "tool");
@@ -65,6 +64,10 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
              Case{{"--fast", "a"}, "unknown option --fast"},
              Case{{"--formats=1"}, "unknown option --formats"},
              Case{{"-x", "a"}, "unknown option -x"},
+             // A short option of several letters after a long option: the
+             // letter is named, not the option before it.
+             Case{{"--pages", "-xy", "a"}, "unknown option -x"},
+             Case{{"--to", "png", "-xy"}, "unknown option -x"},
              Case{{"a", "--format"}, "--format needs a value"},
              Case{{"--pages=yes"}, "--pages takes no value"},
              Case{{"--pag=yes"}, "--pages takes no value"},
@@ -72,7 +75,6 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
         const CommandWords line = split(c.words);
         EXPECT_EQ(line.error, c.message) << c.words.front();
         EXPECT_TRUE(line.operands.empty()) << c.words.front();
-        EXPECT_THROW(line.requireTaken(), CommandWordsError) << c.words.front();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "tools/page_pattern.h"
+#include "tools/output/page_pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
-#include "tools/output_file.h"
-#include "tools/pbm_writer.h"
-#include "tools/picture_file.h"
-#include "tools/png_writer.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/output/output_file.h"
+#include "tools/read/picture_file.h"
 #include "tools/tool_process.h"
+#include "tools/write/pbm_writer.h"
+#include "tools/write/png_writer.h"
 
 namespace vyne::tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/screen_decoding.h"
+#include "tools/render/screen_decoding.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "services/disk_fault.h"
 #include "support/repeated_text.h"
-#include "tools/fax_input.h"
-#include "tools/tool_failure.h"
+#include "tools/common/tool_failure.h"
+#include "tools/render/fax_input.h"
 
 namespace vyne::tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@ namespace vyne {
 namespace {
 
 constexpr std::string_view kUsageLine = "Usage: vyne [--drive LETTER=DIR]";
+// Every program of the project ends a usage error so.
+constexpr std::string_view kSeeHelp = " (see vyne --help)\n";
 
 struct RunCase {
     std::vector<std::string_view> arguments;
@@ -101,11 +103,11 @@ TEST_P(CommandLinePrints, PrintsAndExitsWithoutRunningTheViewer) {
     const PrintAndExit& print = std::get<PrintAndExit>(command);
 
     EXPECT_EQ(print.stream, c.stream);
-    EXPECT_EQ(print.status, c.status);
+    EXPECT_EQ(exitCode(print.status), c.status);
     EXPECT_TRUE(print.text.starts_with(c.opening)) << print.text;
     EXPECT_TRUE(print.text.ends_with('\n')) << print.text;
     if (c.stream == OutputStream::StandardError) {
-        EXPECT_NE(print.text.find(kUsageLine), std::string::npos) << print.text;
+        EXPECT_TRUE(print.text.ends_with(kSeeHelp)) << print.text;
     }
 }
 

@@ -547,10 +547,10 @@ TEST_F(ConsoleTest, PollKeyReturnsTheEmptyTextAtOnceWhenNoKeyWaits) {
 }
 
 TEST_F(ConsoleTest, PollKeyGivesOrdinaryKeysAsOneCharacterAndExtendedKeysAsTwo) {
-    harness.keys.press(extendedKey(scan::kLeft))
+    harness.keys.press(Key::extended(scan::kLeft))
         .press(textOf(kEscape))
         .type("\r\b a")
-        .press(extendedKey(scan::kF1));
+        .press(Key::extended(scan::kF1));
     const std::vector<KeyText> expected{std::string{'\0', '\x4b'}, "\x1b", "\r", "\b", " ", "a",
                                         std::string{'\0', '\x3b'}, ""};
     for (const KeyText& key : expected) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/byte_source.h"
@@ -55,18 +57,16 @@ struct RecordingSurface {
     GraphicsPage pageData;
     std::vector<PauseOutcome> answers;
     std::vector<GraphicsPage> fullScreens;
+    // The screen number and band top that each full screen was told.
+    std::vector<std::pair<std::int64_t, int>> toldPositions;
     int clears = 0;
 
     GraphicsPage& page() { return pageData; }
-    PauseOutcome screenFull(ViewState& state) {
+    PauseOutcome screenFull(const fax::DecodePosition& position) {
         fullScreens.push_back(pageData);
+        toldPositions.emplace_back(position.screenNumber, position.bandTop);
         const std::size_t index = fullScreens.size() - 1;
-        const PauseOutcome answer = index < answers.size() ? answers[index] : PauseOutcome::GoOn;
-        if (answer == PauseOutcome::GoOn) {
-            ++state.screenNumber;
-            state.columnCount = 0;
-        }
-        return answer;
+        return index < answers.size() ? answers[index] : PauseOutcome::GoOn;
     }
     void clearPage() {
         pageData.clear();
@@ -265,6 +265,24 @@ TEST(FaxStreamDecoder, ABandChangeCutShortThatFillsTheScreenPausesThenDrawsItsSe
     EXPECT_EQ(result.state.bandTop, 0);
     EXPECT_EQ(result.state.column, 1);
     EXPECT_EQ(result.state.screenNumber, 2);
+}
+
+// The decoder moves on from each full screen itself, and starts every file
+// at screen 1 whatever the position held before.
+TEST(FaxStreamDecoder, TellsEachFullScreenItsNumberAndMovesOnItself) {
+    BytesStream stream{repeat(kBandChange, 96) + "ooo0"};
+    RecordingSurface surface;
+    ViewState state;
+    state.screenNumber = 9;
+    state.columnCount = 7;
+    state.format = 1.0F;
+
+    fax::decodeFaxStream(stream, state, surface, fax::thinningOf(state.format));
+    const std::vector<std::pair<std::int64_t, int>> told = {{1, 0}, {2, 0}, {3, 0}};
+    EXPECT_EQ(surface.toldPositions, told);
+    EXPECT_EQ(state.screenNumber, 4);
+    // The selector column of the last band change, then three columns.
+    EXPECT_EQ(state.columnCount, 4U);
 }
 
 TEST(FaxStreamDecoder, AbandoningAtThePauseStopsAtOnceWithoutClearing) {

@@ -236,7 +236,7 @@ TEST_F(FileServiceTest, KybdWaitsForAKeyForEachCharacterAndEchoesNothing) {
 
 TEST_F(FileServiceTest, KybdGivesAnExtendedKeyAsCodeZeroThenTheScanCode) {
     files().openForReading(1, "kybd:", testing::kTestSite);
-    harness.keys.press(extendedKey(scan::kLeft)).press(extendedKey(scan::kF1));
+    harness.keys.press(Key::extended(scan::kLeft)).press(Key::extended(scan::kF1));
     EXPECT_EQ(files().readChars(1, 1, testing::kTestSite), std::string(1, kNul));
     EXPECT_EQ(files().readChars(1, 3, testing::kTestSite), (std::string{'\x4b', '\0', '\x3b'}));
 }

@@ -10,6 +10,7 @@
 
 #include "model/cp437_unicode.h"
 #include "model/font8x8.h"
+#include "model/utf8_encoding.h"
 
 namespace vyne::host {
 namespace {
@@ -22,6 +23,73 @@ std::string hex(unsigned value) {
         value /= 16;
     } while (value != 0);
     return "0x" + text;
+}
+
+// ---------------------------------------------------------------------------------------
+// UTF-8
+
+// Each well-formed character is its code point; each byte that begins none
+// is one U+FFFD, and the next byte is read afresh (so a cut sequence gives
+// one for each of its bytes, and the character after it comes whole).
+TEST(Utf8Decoding, MalformedBytesBecomeTheReplacementCharacterEach) {
+    constexpr char32_t R = 0xFFFD;
+    struct Case {
+        std::string_view bytes;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        // Well-formed, at the edges of each length and around the surrogates.
+        {"A\x7f", {'A', 0x7F}},
+        {std::string_view("\0", 1), {0}},
+        {"\xc2\x80\xdf\xbf", {0x80, 0x7FF}},
+        {"\xe0\xa0\x80\xef\xbf\xbf", {0x800, 0xFFFF}},
+        {"\xed\x9f\xbf\xee\x80\x80", {0xD7FF, 0xE000}},
+        {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", {0x10000, 0x10FFFF}},
+        {"\xe2\x82\xac", {0x20AC}},
+        // C0 and C1 leads: only overlong forms of ASCII.
+        {"\xc0\x80", {R, R}},
+        {"\xc1\xbf"
+         "A",
+         {R, R, 'A'}},
+        // Stray continuations, alone and between characters.
+        {"\x80", {R}},
+        {"\xbf\x80", {R, R}},
+        {"a\x9b"
+         "b",
+         {'a', R, 'b'}},
+        {"\xc3\xa9\xa9", {0xE9, R}},
+        // Cut sequences: at the end, before ASCII, before another lead.
+        {"\xc3", {R}},
+        {"\xe2\x82", {R, R}},
+        {"\xf0\x9f\x98", {R, R, R}},
+        {"\xc3"
+         "A",
+         {R, 'A'}},
+        {"\xe2\x82"
+         "A",
+         {R, R, 'A'}},
+        {"\xe2\xc3\xa9", {R, 0xE9}},
+        {"\xf0\x9f\x98\xe2\x82\xac", {R, R, R, 0x20AC}},
+        // Overlong forms of three and four bytes.
+        {"\xe0\x80\x80", {R, R, R}},
+        {"\xe0\x9f\xbf", {R, R, R}},
+        {"\xf0\x80\x80\x80", {R, R, R, R}},
+        {"\xf0\x8f\xbf\xbf", {R, R, R, R}},
+        // Surrogates, first and last.
+        {"\xed\xa0\x80", {R, R, R}},
+        {"\xed\xbf\xbf", {R, R, R}},
+        // Past U+10FFFF, and bytes that never begin a character.
+        {"\xf4\x90\x80\x80", {R, R, R, R}},
+        {"\xf5\x80\x80\x80", {R, R, R, R}},
+        {"\xf8\xfe\xff", {R, R, R}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char byte : c.bytes) {
+            shown += hex(static_cast<unsigned char>(byte)) + " ";
+        }
+        EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << shown;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscInGraphics", textOf(kEscape), HelpOutcome::Exit, ScreenMode::Graphics},
         KeyCase{"Return", textOf(kReturn), HelpOutcome::GoOn},
         KeyCase{"Letter", "x", HelpOutcome::GoOn}, KeyCase{"Space", " ", HelpOutcome::GoOn},
-        KeyCase{"FunctionKey", extendedKey(scan::kF1), HelpOutcome::GoOn},
-        KeyCase{"Arrow", extendedKey(scan::kUp), HelpOutcome::GoOn},
+        KeyCase{"FunctionKey", Key::extended(scan::kF1), HelpOutcome::GoOn},
+        KeyCase{"Arrow", Key::extended(scan::kUp), HelpOutcome::GoOn},
         // Two characters, the second 27: not the Esc text.
-        KeyCase{"ExtendedWithCode27", extendedKey(27), HelpOutcome::GoOn},
+        KeyCase{"ExtendedWithCode27", Key::extended(27), HelpOutcome::GoOn},
         KeyCase{"CtrlC", textOf(kCtrlC), HelpOutcome::GoOn},
         KeyCase{"CtrlBreak", Key{}, HelpOutcome::GoOn},
         KeyCase{"ReturnInGraphics", textOf(kReturn), HelpOutcome::GoOn, ScreenMode::Graphics}),

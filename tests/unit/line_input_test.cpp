@@ -18,12 +18,12 @@ using testing::ViewerHarness;
 
 namespace scan = scan;
 
-const Key kLeft = extendedKey(scan::kLeft);
-const Key kRight = extendedKey(scan::kRight);
-const Key kEnd = extendedKey(scan::kEnd);
-const Key kCtrlEnd = extendedKey(scan::kCtrlEnd);
-const Key kIns = extendedKey(scan::kInsert);
-const Key kDel = extendedKey(scan::kDelete);
+const Key kLeft = Key::extended(scan::kLeft);
+const Key kRight = Key::extended(scan::kRight);
+const Key kEnd = Key::extended(scan::kEnd);
+const Key kCtrlEnd = Key::extended(scan::kCtrlEnd);
+const Key kIns = Key::extended(scan::kInsert);
+const Key kDel = Key::extended(scan::kDelete);
 const Key kEsc = Key::character(kEscape);
 const Key kBs = Key::character(kBackspace);
 
@@ -154,16 +154,16 @@ TEST_F(LineInputTest, EscDoesNotLeaveThePrompt) {
 }
 
 TEST_F(LineInputTest, KeysWithoutAMeaningAreRefusedWithABeep) {
-    std::vector<KeyText> refused{extendedKey(scan::kUp),       extendedKey(scan::kDown),
-                                 extendedKey(scan::kHome),     extendedKey(scan::kCtrlHome),
-                                 extendedKey(scan::kCtrlLeft), extendedKey(scan::kCtrlRight),
-                                 extendedKey(scan::kPageUp),   extendedKey(scan::kPageDown),
-                                 extendedKey(scan::kF11),      extendedKey(scan::kF12)};
+    std::vector<KeyText> refused{Key::extended(scan::kUp),       Key::extended(scan::kDown),
+                                 Key::extended(scan::kHome),     Key::extended(scan::kCtrlHome),
+                                 Key::extended(scan::kCtrlLeft), Key::extended(scan::kCtrlRight),
+                                 Key::extended(scan::kPageUp),   Key::extended(scan::kPageDown),
+                                 Key::extended(scan::kF11),      Key::extended(scan::kF12)};
     for (std::uint8_t f = scan::kF1; f <= scan::kF10; ++f) {
-        refused.push_back(extendedKey(f));
+        refused.push_back(Key::extended(f));
     }
     for (const std::uint8_t alt : scan::kAltLetter) {
-        refused.push_back(extendedKey(alt));
+        refused.push_back(Key::extended(alt));
     }
     for (const KeyText& typed : refused) {
         const Key key = typed;
@@ -236,7 +236,7 @@ TEST_F(LineInputTest, EditingKeysKeepInsertModeOn) {
         KeyText key;
     };
     for (const Case& c : {Case{"Backspace", kBs}, Case{"Del", kDel}, Case{"a letter", "q"},
-                          Case{"Up", extendedKey(scan::kUp)}}) {
+                          Case{"Up", Key::extended(scan::kUp)}}) {
         ViewerHarness fresh;
         std::vector<bool> modes;
         fresh.keys.onWait([&] { modes.push_back(fresh.console.insertMode()); });

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "support/banner_screen.h"
 #include "support/listing_directory.h"
 #include "support/page_pixels.h"
 #include "support/services_fixtures.h"
 #include "support/temp_directory.h"
 #include "support/viewer_harness.h"
-#include "viewer/command_line.h"
 #include "viewer/main_loop.h"
 
 namespace vyne {

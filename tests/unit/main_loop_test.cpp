@@ -247,5 +247,25 @@ TEST_F(MainLoopTest, AnEmptyFormatAnswerDrawsEveryColumn) {
                      columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
 }
 
+// A name far longer than a line holds: typed, the line keeps its first 255
+// characters, and no file on the drive has their 8.3 name; given as the
+// start file, it is longer than any path of the host. Either way the file
+// is not found.
+TEST(MainLoopNames, ANameTooLongForTheHostIsReportedAsWhenTyped) {
+    const std::string name(10000, 'A');
+    testing::ViewerHarness typed;
+    typed.keys.type(name + "\r");
+    const auto typedEnd = typed.runUntilEnd([&] { MainLoop(typed.console, typed.files).run(); });
+    testing::ViewerHarness given;
+    const auto givenEnd =
+        given.runUntilEnd([&] { MainLoop(given.console, given.files, name).run(); });
+
+    ASSERT_TRUE(typedEnd.has_value());
+    ASSERT_TRUE(givenEnd.has_value());
+    EXPECT_EQ(typedEnd->report(), "File not found at address 1F6A:0140");
+    EXPECT_EQ(givenEnd->report(), "File not found at address 1F6A:0140");
+    EXPECT_EQ(givenEnd->exitStatus(), 1);
+}
+
 }  // namespace
 }  // namespace vyne

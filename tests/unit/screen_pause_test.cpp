@@ -37,7 +37,7 @@ TEST_F(ScreenPauseTest, ShowsTheScreenNumberOnTheBottomRow) {
 
 TEST_F(ScreenPauseTest, AnyKeyButEscGoesOnToTheNextScreen) {
     const KeyText keys[] = {
-        "a",           textOf(kReturn), " ", extendedKey(scan::kLeft), extendedKey(scan::kF1),
+        "a",           textOf(kReturn), " ", Key::extended(scan::kLeft), Key::extended(scan::kF1),
         textOf(kCtrlC)};
     for (const KeyText& key : keys) {
         state.screenNumber = 7;

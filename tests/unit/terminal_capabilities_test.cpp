@@ -61,6 +61,9 @@ TEST(TerminalAnswers, TheLargestSixelImageComesFromTheGraphicsAttributes) {
     EXPECT_FALSE(answersTo({"\x1b[?1;0;256S"}).largestSixel);
     EXPECT_FALSE(answersTo({"\x1b[?2;0;1000S"}).largestSixel);
     EXPECT_FALSE(answersTo({"\x1b[?2;0;0;0S"}).largestSixel);
+    // The fields are plain digits: a sign makes no number of them.
+    EXPECT_FALSE(answersTo({"\x1b[?2;-0;1000;1000S"}).largestSixel);
+    EXPECT_FALSE(answersTo({"\x1b[?+2;0;1000;1000S"}).largestSixel);
 }
 
 TEST(TerminalAnswers, KittyGraphicsOnlyWhenTheQueryIsAnsweredOk) {
@@ -160,11 +163,11 @@ TEST(TerminalEnvironment, AMultiplexerIsKnownByItsVariablesOrByItsTerm) {
 }
 
 TEST(TerminalEnvironment, KittyQueryEverywhereButTheConsoleAndMultiplexers) {
-    EXPECT_TRUE(asksKittyQuery(environment("xterm-kitty")));
-    EXPECT_TRUE(asksKittyQuery(environment("xterm-256color")));
-    EXPECT_TRUE(asksKittyQuery(environment("xterm")));
-    EXPECT_FALSE(asksKittyQuery(environment("linux")));
-    EXPECT_FALSE(asksKittyQuery(inMultiplexer(environment("xterm-kitty"))));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm-kitty")));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm-256color")));
+    EXPECT_TRUE(hasItsOwnWindow(environment("xterm")));
+    EXPECT_FALSE(hasItsOwnWindow(environment("linux")));
+    EXPECT_FALSE(hasItsOwnWindow(inMultiplexer(environment("xterm-kitty"))));
 }
 
 }  // namespace

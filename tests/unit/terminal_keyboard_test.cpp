@@ -1,6 +1,5 @@
-// The keyboard reading a pipe in place of a terminal.
-#include "host/terminal/terminal_keyboard.h"
-
+// The terminal's event pump and the keyboard over it, reading a pipe in
+// place of a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -11,10 +10,12 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/terminal/terminal_event_pump.h"
 #include "model/scan_codes.h"
 #include "support/key_text.h"
 
@@ -29,18 +30,35 @@ std::chrono::nanoseconds threadCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-class PipeKeyboard : public ::testing::Test {
+// Counts what the pump hands to the display.
+class CountingTarget : public TerminalEventTarget {
+public:
+    bool holdsGrid() const override { return holdsGrid_.load(); }
+    void resize(WindowSize /*size*/) override {
+        ++resizes_;
+        resizedAt_.push_back(std::chrono::steady_clock::now());
+        if (onResize_) {
+            onResize_();
+        }
+    }
+    void answered(std::string_view answer) override { answers_.emplace_back(answer); }
+    void beep() override { ++beeps_; }
+
+    int beeps_ = 0;
+    int resizes_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> resizedAt_;
+    std::function<void()> onResize_;
+    std::vector<std::string> answers_;
+    std::atomic<bool> holdsGrid_{true};
+};
+
+class PipeKeyboard : public ::testing::Test, public CountingTarget {
 protected:
     PipeKeyboard() {
         EXPECT_EQ(::pipe2(pipe_.data(), O_CLOEXEC), 0);
-        keyboard_ = std::make_unique<TerminalKeyboard>(
-            pipe_[0], KeyDecoder(Charset::Utf8), signals_,
-            TerminalKeyboard::Hooks{
-                .refused = [this] { ++beeps_; },
-                .resized = [this] { ++resizes_; },
-                .answered = [this](std::string_view answer) { answers_.emplace_back(answer); },
-                .holdsGrid = [this] { return holdsGrid_.load(); },
-            });
+        pump_ = std::make_unique<TerminalEventPump>(pipe_[0], pipe_[0], KeyDecoder(Charset::Utf8),
+                                                    signals_, keys_, *this);
+        keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
     }
     ~PipeKeyboard() override {
         if (typist_.joinable()) {
@@ -70,11 +88,9 @@ protected:
 
     std::array<int, 2> pipe_{-1, -1};
     SignalEvents signals_;
-    std::unique_ptr<TerminalKeyboard> keyboard_;
-    int beeps_ = 0;
-    int resizes_ = 0;
-    std::vector<std::string> answers_;
-    std::atomic<bool> holdsGrid_{true};
+    KeyQueue keys_;
+    std::unique_ptr<TerminalEventPump> pump_;
+    std::unique_ptr<PumpedKeyboard> keyboard_;
     std::thread typist_;
 };
 
@@ -112,7 +128,7 @@ TEST_F(PipeKeyboard, PollReturnsAtOnceWithWhatWaits) {
     type(
         "\x1b[D"
         "a");
-    EXPECT_EQ(keyboard_->poll(), extendedKey(scan::kLeft));
+    EXPECT_EQ(keyboard_->poll(), Key::extended(scan::kLeft));
     EXPECT_EQ(keyboard_->poll(), "a");
     EXPECT_EQ(keyboard_->poll(), "");
 }
@@ -136,7 +152,7 @@ TEST_F(PipeKeyboard, TerminalAnswersAreNoKeysAndArePassedOn) {
 }
 
 TEST_F(PipeKeyboard, InputDecodedEarlierComesFirst) {
-    keyboard_->queue(
+    pump_->queue(
         {{InputKind::Key, Key::character('p'), {}}, {InputKind::Answer, {}, "\x1b[?1;2c"}});
     type("q");
     EXPECT_EQ(keyboard_->wait(), "p");
@@ -161,6 +177,26 @@ TEST_F(PipeKeyboard, AResizeIsPassedOnWhileWaiting) {
     });
     EXPECT_EQ(keyboard_->wait(), "r");
     EXPECT_EQ(resizes_, 1);
+}
+
+// A SIGWINCH that comes while the display handles the one before is
+// handled at once, not after the next key.
+TEST_F(PipeKeyboard, AResizeDuringTheHandlingOfOneIsNotLeftForLater) {
+    onResize_ = [this] {
+        if (resizes_ == 1) {
+            ::kill(::getpid(), SIGWINCH);
+        }
+    };
+    std::atomic<std::chrono::steady_clock::rep> typedAt{0};
+    ::kill(::getpid(), SIGWINCH);
+    later([&] {
+        typedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        type("k");
+    });
+    EXPECT_EQ(keyboard_->wait(), "k");
+    ASSERT_EQ(resizedAt_.size(), 2U);
+    EXPECT_LT(resizedAt_[1].time_since_epoch().count(), typedAt.load())
+        << "the second resize waited for a key";
 }
 
 TEST_F(PipeKeyboard, InputThatEndsRaisesTheBreakInsteadOfSpinning) {

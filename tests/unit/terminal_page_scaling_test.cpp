@@ -78,6 +78,22 @@ const CellCase kCellCases[] = {
     {"Cell7x7",
      {7, 7},
      {"3..1..3", "..131..", ".......", ".......", ".......", ".......", "......."}},
+    // Nine pixels across show page pixels x * 8 / 9: 0, 0, 1, ... 7, so
+    // pixel 0 is doubled; eighteen rows show lines y * 8 / 18: line 0 on
+    // rows 0-2, line 1 on rows 3-4.
+    {"Cell9x18",
+     {9, 18},
+     {"44......4", "44......4", "44......4", "....44...", "....44...", ".........", ".........",
+      ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+      ".........", ".........", ".........", "........."}},
+    // Seven across as in 7 x 7; fourteen rows, whole, show lines y * 8 /
+    // 14: line 0 on rows 0-1, line 1 on rows 2-3. Line 1's pixels 3 and 4:
+    // terminal pixel 2 covers 3/8 of pixel 3 (3/8 ink, a level and a half,
+    // rounded up to 2), pixel 3 half of each (all ink), pixel 4 3/8 of 4.
+    {"Cell7x14",
+     {7, 14},
+     {"4.....4", "4.....4", "..242..", "..242..", ".......", ".......", ".......", ".......",
+      ".......", ".......", ".......", ".......", ".......", "......."}},
 };
 
 class ScaledCell : public ::testing::TestWithParam<CellCase> {};

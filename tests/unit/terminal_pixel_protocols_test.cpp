@@ -783,6 +783,138 @@ INSTANTIATE_TEST_SUITE_P(PixelProtocols, PixelProtocolDrawing,
                          drawCaseName);
 
 // ---------------------------------------------------------------------------
+// Pixels worked out by hand, at scales that are not whole
+//
+// The drawing cases above hold each protocol to the page scaler; these hold
+// the three to pixels worked out by hand, so that a fault of the scaler
+// shows here too. One cell, at row 2 and column 3, holds four lines:
+//   line 0  X......X   line 1  ...XX...   line 3  .X......   line 7  .......X
+
+GraphicsPage handWorkedPage() {
+    GraphicsPage page;
+    const int top = 8;  // row 2
+    const int column = 2;
+    page.row(top + 0)[column] = 0x81;
+    page.row(top + 1)[column] = 0x18;
+    page.row(top + 3)[column] = 0x40;
+    page.row(top + 7)[column] = 0x01;
+    return page;
+}
+
+struct HandWorkedCase {
+    const char* name;
+    CellPixels cell;
+    // The cell's pixels, each its ink level from '.' (none) to '4' (all).
+    std::vector<std::string> pixels;
+};
+
+const HandWorkedCase kHandWorked[] = {
+    // Whole pixels: across, terminal pixel x shows page pixel x * 8 / 9
+    // (0 0 1 2 3 4 5 6 7); down, row y shows line y * 8 / 18 (line 0 on
+    // rows 0-2, 1 on 3-4, 2 on 5-6, 3 on 7-8, 4 on 9-11, 5 on 12-13, 6 on
+    // 14-15, 7 on 16-17).
+    {"Cell9x18",
+     {9, 18},
+     {"44......4", "44......4", "44......4", "....44...", "....44...", ".........", ".........",
+      "..4......", "..4......", ".........", ".........", ".........", ".........", ".........",
+      ".........", ".........", "........4", "........4"}},
+    // Down, whole rows: row y shows line y * 8 / 14 (line 0 on rows 0-1, 1
+    // on 2-3, 2 on 4-5, 3 on row 6 alone, 4 on 7-8, 5 on 9-10, 6 on 11-12,
+    // 7 on 13). Across, greys: terminal pixel x covers [8x, 8x + 8) of page
+    // pixels [7p, 7p + 7), so its shares of pixels 0-7 are 7+1, 6+2, 5+3,
+    // 4+4, 3+5, 2+6, 1+7 (in eighths); the level is the inked eighths over
+    // two, rounded half up. Line 0: pixels 0 and 7, 7/8 each: 4 at both
+    // ends. Line 1: pixels 3 and 4: 3/8 (2), 8/8 (4), 3/8 (2). Line 3:
+    // pixel 1: 1/8 (1), 6/8 (3). Line 7: pixel 7: 7/8 (4).
+    {"Cell7x14",
+     {7, 14},
+     {"4.....4", "4.....4", "..242..", "..242..", ".......", ".......", "13.....", ".......",
+      ".......", ".......", ".......", ".......", ".......", "......4"}},
+};
+
+// Compares the pixels of a cell at (left, top) of canvas with the hand-worked
+// ones; the rows below the cell down to bottom must be background.
+::testing::AssertionResult showsTheHandWorkedCell(const Canvas& canvas, int left, int top,
+                                                  const HandWorkedCase& c, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        std::string row;
+        for (int x = left; x < left + c.cell.width; ++x) {
+            const std::uint32_t got = canvas.at(x, y);
+            char level = '?';
+            for (int l = 0; l <= 4; ++l) {
+                if (got == colourOfLevel(l)) {
+                    level = l == 0 ? '.' : static_cast<char>('0' + l);
+                }
+            }
+            row += level;
+        }
+        const std::size_t line = static_cast<std::size_t>(y - top);
+        const std::string want =
+            line < c.pixels.size() ? c.pixels[line] : std::string(c.pixels[0].size(), '.');
+        if (row != want) {
+            return ::testing::AssertionFailure()
+                   << "pixel row " << line << ": got " << row << ", want " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class HandWorkedPixels : public ::testing::TestWithParam<HandWorkedCase> {
+protected:
+    const HandWorkedCase& c = GetParam();
+    GraphicsPage page = handWorkedPage();
+    CellRect rect{2, 2, 3, 3};
+    int left = 2 * c.cell.width;
+    int top = c.cell.height;
+
+    // The PNG of the cell alone, placed where the cell is on a screen.
+    void expectPng(std::string_view bytes, std::string_view payload) const {
+        const Placed placed = placement(bytes);
+        EXPECT_EQ(placed.row, 2);
+        EXPECT_EQ(placed.column, 3);
+        const auto file = fromBase64(payload);
+        ASSERT_TRUE(file);
+        const auto png = decodePng(*file);
+        ASSERT_TRUE(png);
+        ASSERT_EQ(png->image.width, c.cell.width);
+        ASSERT_EQ(png->image.height, c.cell.height);
+        EXPECT_TRUE(showsTheHandWorkedCell(png->image, 0, 0, c, c.cell.height));
+    }
+};
+
+TEST_P(HandWorkedPixels, Sixel) {
+    SixelTerminal terminal(c.cell, true);
+    terminal.feed(makeSixelProtocol()->draw(page, rect, c.cell));
+    // Bands of six rows: 18 rows are three, and 14 need three cells of them
+    // (42 rows), the rows below drawn as the page has them, blank.
+    const int rows = c.cell.height % 6 == 0 ? 1 : 3;
+    EXPECT_TRUE(
+        showsTheHandWorkedCell(terminal.screen(), left, top, c, top + rows * c.cell.height));
+    EXPECT_EQ(terminal.screen().at(left - 1, top), kUntouched);
+    EXPECT_EQ(terminal.screen().at(left + c.cell.width, top), kUntouched);
+    EXPECT_EQ(terminal.screen().at(left, top - 1), kUntouched);
+    EXPECT_EQ(terminal.screen().at(left, top + rows * c.cell.height), kUntouched);
+}
+
+TEST_P(HandWorkedPixels, Kitty) {
+    const std::string bytes = makeKittyProtocol()->draw(page, rect, c.cell);
+    KittyTerminal terminal;
+    terminal.feed(placement(bytes).rest);
+    ASSERT_EQ(terminal.placed.size(), 1U);
+    expectPng(bytes, terminal.placed.front().payload);
+}
+
+TEST_P(HandWorkedPixels, Iterm) {
+    const std::string bytes = makeItermProtocol()->draw(page, rect, c.cell);
+    const auto file = itermFile(placement(bytes).rest);
+    ASSERT_TRUE(file);
+    expectPng(bytes, file->payload);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelProtocols, HandWorkedPixels, ::testing::ValuesIn(kHandWorked),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Redrawing
 
 TEST(SixelProtocol, LaterRectsDrawOverEarlierOnesInPlace) {

@@ -36,7 +36,8 @@ public:
 
     const std::map<Cell, char32_t>& cells() const { return cells_; }
     // The SGR foreground and background each cell was last written in, 0
-    // for the terminal's own, 1000 + N for colour N of the 256.
+    // for the terminal's own, 1000 + N for colour N of the 256; swapped in
+    // reverse video, as the terminal shows them.
     const std::map<Cell, std::pair<int, int>>& colours() const { return colours_; }
     std::size_t count() const { return writes_; }
 
@@ -72,6 +73,9 @@ private:
             const int code = number.empty() ? 0 : std::stoi(std::string(number));
             if (code == 0) {
                 colour_ = {0, 0};
+                reverse_ = false;
+            } else if (code == 7) {
+                reverse_ = true;
             } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
                 colour_.first = code;
             } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
@@ -111,7 +115,7 @@ private:
             column_ = 1;
         }
         cells_[{row_, column_}] = c;
-        colours_[{row_, column_}] = colour_;
+        colours_[{row_, column_}] = reverse_ ? std::pair{colour_.second, colour_.first} : colour_;
         ++writes_;
         ++column_;
         return bytes.substr(length);
@@ -120,6 +124,7 @@ private:
     int row_ = 1;
     int column_ = 1;
     std::pair<int, int> colour_{0, 0};
+    bool reverse_ = false;
     std::map<Cell, char32_t> cells_;
     std::map<Cell, std::pair<int, int>> colours_;
     std::size_t writes_ = 0;
@@ -191,12 +196,21 @@ TEST(TextRenderer, WritesEveryCellAgainOnceInvalidated) {
 TEST(TextRenderer, ColoursFollowTheCellStyle) {
     constexpr std::pair<int, int> kLightGreyOnBlack{37, 1016};
     constexpr std::pair<int, int> kWhiteOnBlack{97, 1016};
+    constexpr std::pair<int, int> kBlackOnWhite{1016, 97};
+    constexpr std::pair<int, int> kWhiteOnWhite{97, 107};
     TextRenderer renderer;
-    const TerminalWrites writes(renderer.render(
-        gridWith({{{1, 1}, {U'a', CellStyle::Text}}, {{1, 2}, {U'b', CellStyle::Graphics}}})));
+    const TerminalWrites writes(
+        renderer.render(gridWith({{{1, 1}, {U'a', CellStyle::Text}},
+                                  {{1, 2}, {U'b', CellStyle::Graphics}},
+                                  {{1, 4}, {U'▆', CellStyle::InvertedGraphics}},
+                                  {{1, 6}, {U'█', CellStyle::SolidGraphics}}})));
     ASSERT_EQ(writes.count(), kAllCells);
     EXPECT_EQ(writes.colours().at({1, 1}), kLightGreyOnBlack) << "text";
     EXPECT_EQ(writes.colours().at({1, 2}), kWhiteOnBlack) << "the graphics page";
+    EXPECT_EQ(writes.colours().at({1, 4}), kBlackOnWhite)
+        << "a block in reverse video: the same two colours swapped";
+    EXPECT_EQ(writes.colours().at({1, 5}), kLightGreyOnBlack) << "and back";
+    EXPECT_EQ(writes.colours().at({1, 6}), kWhiteOnWhite) << "a full block on its own white";
     EXPECT_EQ(writes.colours().at({1, 3}), kLightGreyOnBlack) << "a blank text cell";
     EXPECT_EQ(writes.colours().at({25, 80}), kLightGreyOnBlack) << "a blank text cell";
 

@@ -11,6 +11,7 @@
 #include "support/banner_screen.h"
 #include "support/headless_host.h"
 #include "support/viewer_harness.h"
+#include "version_text.h"
 
 namespace vyne {
 namespace {
@@ -63,6 +64,14 @@ TEST(TitleBanner, NameAndVersionStandOnTheSecondAndFourthInnerRows) {
     EXPECT_EQ(console.screen().rowText(10), rowWith(blankInside, 25));
     // The title line reaches three columns left and five right of the box.
     EXPECT_EQ(console.screen().rowText(13), rowWith("KRT-4410 Fax View Test Program", 22));
+}
+
+// The banner's version is the dialogue's own, fixed; the project's version,
+// which every --version prints, is set in CMakeLists.txt. A release keeps
+// the two the same.
+TEST(TitleBanner, ShowsTheVersionThatVersionPrints) {
+    EXPECT_EQ(kVyneBanner.versionText, "1.24") << "fixed by the dialogue";
+    EXPECT_EQ(kProjectVersion, kVyneBanner.versionText) << "project(VERSION) in CMakeLists.txt";
 }
 
 }  // namespace

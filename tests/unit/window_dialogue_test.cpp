@@ -2,12 +2,12 @@
 // desktop would send them, under SDL's offscreen and dummy drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "host/drives.h"
-#include "host/window/window_keyboard.h"
 #include "model/font8x8.h"
 #include "services/console.h"
 #include "services/file_service.h"
@@ -176,6 +176,20 @@ TEST_F(WindowDialogueTest, CtrlBreakAtThePromptEndsWithBreak) {
     EXPECT_EQ(result.end->exitStatus(), 130);
     EXPECT_EQ(result.end->report(), "*Break*");
     expectWindowShowsTheScreen();
+}
+
+// KYBD: at the file prompt, Return at "Format?": while the decoder waits
+// for the first key the window shows the cleared screen.
+TEST_F(WindowDialogueTest, TheScreenIsClearedBeforeTheKeyboardIsRead) {
+    pushTyped("KYBD:\r\r");
+    pushClose();
+    const DialogueEnd result = run();
+
+    EXPECT_TRUE(result.closed);
+    EXPECT_EQ(console.screen().rowText(1), rowWith(""));
+    const std::vector<std::uint32_t> pixels = window.pixels();
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0U), static_cast<long>(pixels.size()))
+        << "the window shows only black";
 }
 
 TEST_F(WindowDialogueTest, AStartFileIsAHostPathShownUnderItsOwnName) {

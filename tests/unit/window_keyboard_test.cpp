@@ -1,5 +1,3 @@
-#include "host/window/window_keyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "host/window/window_session.h"
 #include "model/beep_tone.h"
 #include "support/offscreen_window.h"
 

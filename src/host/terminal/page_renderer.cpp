@@ -34,7 +34,7 @@ public:
     bool drawsPixels() const override { return true; }
     // Cleared to the terminal's own background: some terminals draw images
     // under cells of any other background colour.
-    std::string_view clearSequence() const override { return clearToDefaultSequence(); }
+    std::string_view clearSequence() override { return clearToDefaultSequence(); }
     std::string erase() override { return protocol_->erase(); }
 
     std::string draw(const ScreenModel& screen, const std::vector<CellRect>& regions,
@@ -98,6 +98,12 @@ public:
     explicit SymbolsRenderer(Charset charset) : symbols_(charset) {}
 
     std::string_view name() const override { return "symbols"; }
+    // The cells drawn before are gone with the clear: a page drawn next
+    // only in part must not bring them back.
+    std::string_view clearSequence() override {
+        grid_ = TerminalGrid{};
+        return clearScreenSequence();
+    }
 
     std::string draw(const ScreenModel& screen, const std::vector<CellRect>& regions,
                      CellPixels /*cell*/, TextRenderer& text) override {

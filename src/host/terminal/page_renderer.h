@@ -33,8 +33,9 @@ public:
     virtual bool coversCursor() const { return false; }
     // The bytes that remove images left when the page is no longer shown.
     virtual std::string erase() { return {}; }
-    // What clears the screen before the page is drawn.
-    virtual std::string_view clearSequence() const { return clearScreenSequence(); }
+    // What clears the screen before the page is drawn. The renderer forgets
+    // what it drew, as the terminal does.
+    virtual std::string_view clearSequence() { return clearScreenSequence(); }
     // Whether the drawing depends on the cell size in pixels.
     virtual bool drawsPixels() const { return false; }
 };

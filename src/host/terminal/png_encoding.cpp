@@ -1,10 +1,9 @@
 #include "host/terminal/png_encoding.h"
 
-#include <png.h>
-#include <zlib.h>
-
-#include <csetjmp>
 #include <new>
+
+#include "codec/png_encoder.h"
+#include "codec/png_error.h"
 
 namespace vyne::host {
 
@@ -14,45 +13,7 @@ constexpr int kTwoColourDepth = 1;
 constexpr int kGreyDepth = 8;
 constexpr int kWhite = 255;
 
-// No exception may pass through libpng's C frames: a failure to grow the
-// buffer goes back to the setjmp as libpng's own errors do.
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
-    }
-}
-
-void flushNothing(png_structp /*png*/) {}
-
-// libpng reports a failure by jumping back to the setjmp, so nothing in
-// here may own anything but the two libpng structures.
-bool writePng(ScaledRect& drawing, std::vector<std::uint8_t>& out, std::uint8_t* rowBuffer) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(drawing.width()),
-                 static_cast<png_uint_32>(drawing.height()),
-                 drawing.hasGreys() ? kGreyDepth : kTwoColourDepth, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
-    // Two-colour rows gain nothing from prediction; repeated rows are found
-    // by deflate itself.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
+void writeRows(ScaledRect& drawing, codec::PngEncoder& encoder, std::uint8_t* rowBuffer) {
     for (int y = 0; y < drawing.height(); ++y) {
         if (drawing.hasGreys()) {
             const std::uint8_t* levels = drawing.row(y);
@@ -64,11 +25,9 @@ bool writePng(ScaledRect& drawing, std::vector<std::uint8_t>& out, std::uint8_t*
         } else {
             drawing.packRow(y, rowBuffer);
         }
-        png_write_row(png, rowBuffer);
+        encoder.writeRow(rowBuffer);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    encoder.finish();
 }
 
 }  // namespace
@@ -80,7 +39,19 @@ std::vector<std::uint8_t> encodePng(ScaledRect& drawing) {
     }
     std::vector<std::uint8_t> rowBuffer(
         static_cast<std::size_t>(drawing.hasGreys() ? drawing.width() : (drawing.width() + 7) / 8));
-    if (!writePng(drawing, out, rowBuffer.data())) {
+    const codec::PngHeader header{static_cast<std::uint32_t>(drawing.width()),
+                                  static_cast<std::uint32_t>(drawing.height()),
+                                  drawing.hasGreys() ? kGreyDepth : kTwoColourDepth};
+    try {
+        codec::PngEncoder encoder(
+            [&out](const std::uint8_t* bytes, std::size_t count) {
+                out.insert(out.end(), bytes, bytes + count);
+            },
+            header, codec::PngPacking::Smallest);
+        writeRows(drawing, encoder, rowBuffer.data());
+    } catch (const codec::PngError&) {
+        out.clear();
+    } catch (const std::bad_alloc&) {
         out.clear();
     }
     return out;

@@ -74,11 +74,7 @@ void SignalEvents::drainWakeups() {
     }
 }
 
-bool SignalEvents::breakRaised() const { return breakFlag != 0; }
-
 bool SignalEvents::takeBreak() { return breakFlag.exchange(0) != 0; }
-
-void SignalEvents::raiseBreak() { breakFlag = 1; }
 
 bool SignalEvents::takeResize() { return resizeFlag.exchange(0) != 0; }
 

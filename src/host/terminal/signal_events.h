@@ -18,9 +18,7 @@ public:
     int wakeFd() const;
     void drainWakeups();
 
-    bool breakRaised() const;
     bool takeBreak();
-    void raiseBreak();
     bool takeResize();
 
 private:

@@ -122,6 +122,28 @@ const std::array<BlockShape, 30>& blockShapes() {
     return shapes;
 }
 
+const std::array<ShownShape, kShownShapes>& shownShapes() {
+    static const std::array<ShownShape, kShownShapes> shapes = [] {
+        std::array<ShownShape, kShownShapes> table{};
+        std::size_t at = 0;
+        for (const BlockShape& shape : blockShapes()) {
+            table[at++] = {shape.symbol, false, cellBits(shape.pixels)};
+        }
+        for (const BlockShape& shape : blockShapes()) {
+            const CellBits complement = ~cellBits(shape.pixels);
+            bool known = false;
+            for (std::size_t i = 0; i < at; ++i) {
+                known = known || table[i].pixels == complement;
+            }
+            if (!known && at < table.size()) {
+                table[at++] = {shape.symbol, true, complement};
+            }
+        }
+        return table;
+    }();
+    return shapes;
+}
+
 std::optional<int> coveredPixels(char32_t symbol) {
     if (const std::optional<Glyph> pixels = symbolPixels(symbol)) {
         return inkOf(*pixels);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "host/terminal/cell_bits.h"
 #include "model/font8x8.h"
 
 namespace vyne::host {
@@ -22,6 +23,19 @@ struct BlockShape {
 };
 // The shapes of blockSymbols, in its order, worked out once.
 const std::array<BlockShape, 30>& blockShapes();
+
+// A shape a cell can show: a block symbol drawn as it is, or in reverse
+// video (dark on light), which shows its complement; and the pixels lit.
+struct ShownShape {
+    char32_t symbol;
+    bool inverted;
+    CellBits pixels;
+};
+inline constexpr std::size_t kShownShapes = 40;
+// Every shape the block symbols give: each of blockSymbols as it is, in its
+// order, then the complements that only reverse video gives (the upper and
+// the right bars of two, three, five, six and seven eighths).
+const std::array<ShownShape, kShownShapes>& shownShapes();
 
 // How many of a cell's 64 pixels a symbol covers: the block symbols by
 // their pixels, the three shades by their share (a quarter, a half, three

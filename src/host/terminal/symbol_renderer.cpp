@@ -2,14 +2,13 @@
 
 #include <chafa.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <vector>
 
+#include "host/terminal/block_choice.h"
+#include "host/terminal/cell_texture.h"
 #include "host/terminal/glyph_lookup.h"
-#include "host/terminal/symbol_coverage.h"
+#include "host/terminal/page_lines.h"
 #include "host/terminal/text_renderer.h"
 #include "host/terminal/thin_lines.h"
 
@@ -22,59 +21,6 @@ constexpr std::uint8_t kLit = 0xff;
 constexpr std::uint32_t kWhite = 0xffffff;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kCell = ScreenModel::kCellSize;
-
-// A block symbol that misses this many of a texture's pixels (a halftone)
-// or more cannot show it; the shade nearest its ink does.
-constexpr int kMissedTexture = 8;
-// How much a pixel of ink too many or too few weighs against a pixel of the
-// shape missed, when a block is chosen.
-constexpr int kInkWeight = 3;
-// Changes between neighbouring pixels, across and down, from which a cell
-// is a texture rather than a shape or a line.
-constexpr int kTextureChanges = 24;
-
-constexpr char32_t kSolidBlock = U'\u2588';
-
-// Whether a run of kLinePiece pixels goes across a row and another down a
-// column: two lines crossing.
-bool crossesLines(const Glyph& pixels) {
-    constexpr unsigned kRun = (1U << kLinePiece) - 1;
-    bool across = false;
-    for (const std::uint8_t line : pixels) {
-        for (int shift = 0; shift + kLinePiece <= kGlyphSize; ++shift) {
-            across = across || ((line >> shift) & kRun) == kRun;
-        }
-    }
-    bool down = false;
-    for (int column = 0; column < kGlyphSize; ++column) {
-        int run = 0;
-        for (const std::uint8_t line : pixels) {
-            run = (line & (0x80U >> column)) != 0 ? run + 1 : 0;
-            down = down || run >= kLinePiece;
-        }
-    }
-    return across && down;
-}
-
-int changes(const Glyph& pixels) {
-    int count = 0;
-    for (std::size_t line = 0; line < pixels.size(); ++line) {
-        const unsigned row = pixels[line];
-        count += std::popcount((row ^ (row >> 1)) & 0x7FU);
-        if (line + 1 < pixels.size()) {
-            count += std::popcount(row ^ pixels[line + 1]);
-        }
-    }
-    return count;
-}
-
-int missedPixels(const Glyph& pixels, const Glyph& symbol) {
-    int missed = 0;
-    for (std::size_t line = 0; line < pixels.size(); ++line) {
-        missed += std::popcount(static_cast<unsigned>(pixels[line] ^ symbol[line]));
-    }
-    return missed;
-}
 
 // A glyph of the font among text: the character the grid holds there, or
 // next to a blank or another glyph.
@@ -91,27 +37,39 @@ bool standsAmongText(const ScreenModel& screen, int row, int column, std::uint8_
     return false;
 }
 
-// Block elements, which common fonts have; ASCII where the charset has no
-// blocks.
-ChafaSymbolTags tagsFor(Charset charset) {
-    const auto base = static_cast<unsigned>(CHAFA_SYMBOL_TAG_SPACE);
-    if (charset != Charset::Utf8) {
-        return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_ASCII);
+// Terminals that draw block symbols from their font (qterminal, for one)
+// leave the glyph a pixel short of the cell's bottom, where the background
+// fills the whole line: a shape lit along most of its bottom row is drawn
+// over a lit background, as its complement in reverse video (or the full
+// block white on white), wherever a block symbol has that complement.
+GridCell drawnAs(const ShownShape& shape) {
+    constexpr int kMostOfARow = 5;
+    const CellBits full = ~CellBits{0};
+    if (shape.pixels == full) {
+        return {shape.symbol, CellStyle::SolidGraphics};
     }
-    return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK);
+    if (shape.inverted || countPixels(rowOf(shape.pixels, kCellSide - 1)) < kMostOfARow) {
+        return {shape.symbol, shape.inverted ? CellStyle::InvertedGraphics : CellStyle::Graphics};
+    }
+    for (const ShownShape& other : shownShapes()) {
+        if (!other.inverted && other.pixels == ~shape.pixels) {
+            return {other.symbol, CellStyle::InvertedGraphics};
+        }
+    }
+    return {shape.symbol, CellStyle::Graphics};
 }
 
 }  // namespace
 
+// ASCII art, for charsets without block symbols.
 struct SymbolRenderer::Chafa {
-    explicit Chafa(Charset charset) {
+    Chafa() {
         // The display is drawn between two key reads; threads would only
         // stay behind after the drawing.
         chafa_set_n_threads(1);
         map = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(map, tagsFor(charset));
-        // Never sextants, which fewer fonts have.
-        chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_SEXTANT);
+        chafa_symbol_map_add_by_tags(
+            map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII));
         config = chafa_canvas_config_new();
         chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
         chafa_canvas_config_set_symbol_map(config, map);
@@ -133,41 +91,35 @@ struct SymbolRenderer::Chafa {
 };
 
 SymbolRenderer::SymbolRenderer(Charset charset)
-    : charset_(charset), chafa_(std::make_unique<Chafa>(charset)) {}
+    : charset_(charset), chafa_(charset == Charset::Utf8 ? nullptr : std::make_unique<Chafa>()) {}
 
 SymbolRenderer::~SymbolRenderer() = default;
 
-// In Unicode: a texture (a halftone) that no block draws shows as its
-// shade; any other cell as the block that best keeps both its ink and its
-// shape (a thin line, then, as the eighth bar nearest it), unless that
-// block loses a line the cell holds. In ASCII, the character chosen for the
-// shape, thin lines kept.
-char32_t SymbolRenderer::symbolFor(const Glyph& pixels, char32_t chosen) const {
-    if (charset_ != Charset::Utf8) {
-        return keepThinLines(pixels, chosen, charset_).value_or(chosen);
+// A cell that is no text, in Unicode: a texture that no block draws (a
+// halftone, a hatching) as the shade of its share of ink, unless a thin
+// line runs through it; any other cell as the block shape that best keeps
+// both its pixels and its lines.
+GridCell SymbolRenderer::unicodeCell(const Glyph& pixels, const CellLines& lines) const {
+    const CellBits bits = cellBits(pixels);
+    const BlockChoice choice = chooseBlock(bits, lines);
+    if (linesThrough(lines) == 0 && isTexture(bits, choice.pixelsOff)) {
+        return {shownCharacter(shadeFor(pixels), charset_), CellStyle::Graphics};
     }
-    const int ink = inkOf(pixels);
-    char32_t best = U' ';
-    int bestCost = std::numeric_limits<int>::max();
-    int bestMissed = 0;
-    for (const BlockShape& shape : blockShapes()) {
-        const int missed = missedPixels(pixels, shape.pixels);
-        const int cost = kInkWeight * std::abs(ink - shape.covered) + missed;
-        if (cost < bestCost) {
-            best = shape.symbol;
-            bestCost = cost;
-            bestMissed = missed;
+    return drawnAs(*choice.shape);
+}
+
+// A character of the font as the terminal shows it; the block elements
+// among them drawn over a lit background like the block shapes.
+GridCell SymbolRenderer::textCell(std::uint8_t code) const {
+    const char32_t character = shownCharacter(code, charset_);
+    if (charset_ == Charset::Utf8) {
+        for (const ShownShape& shape : shownShapes()) {
+            if (!shape.inverted && shape.symbol == character) {
+                return drawnAs(shape);
+            }
         }
     }
-    if (changes(pixels) >= kTextureChanges && bestMissed >= kMissedTexture) {
-        return shownCharacter(shadeFor(pixels), charset_);
-    }
-    // The block is kept unless it drops a line of a blank or full cell's
-    // opposite, or shows one of two crossing lines alone.
-    if (best != U' ' && best != kSolidBlock && !crossesLines(pixels)) {
-        return best;
-    }
-    return keepThinLines(pixels, best, charset_).value_or(best);
+    return {character, CellStyle::Graphics};
 }
 
 void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGrid& grid) {
@@ -186,10 +138,18 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
                 symbolCells.push_back({row, column, pixels});
                 continue;
             }
-            grid.at(row, column) = {shownCharacter(*code, charset_), CellStyle::Graphics};
+            grid.at(row, column) = textCell(*code);
         }
     }
     if (symbolCells.empty()) {
+        return;
+    }
+    if (charset_ == Charset::Utf8) {
+        const PageLines lines(screen.page, rect.firstRow, rect.lastRow);
+        for (const SymbolCell& cell : symbolCells) {
+            grid.at(cell.row, cell.column) =
+                unicodeCell(cell.pixels, lines.at(cell.row, cell.column));
+        }
         return;
     }
 
@@ -217,7 +177,9 @@ void SymbolRenderer::render(const ScreenModel& screen, CellRect rect, TerminalGr
     for (const SymbolCell& cell : symbolCells) {
         const char32_t chosen = chafa_canvas_get_char_at(canvas, cell.column - rect.firstColumn,
                                                          cell.row - rect.firstRow);
-        grid.at(cell.row, cell.column) = {symbolFor(cell.pixels, chosen), CellStyle::Graphics};
+        // Thin lines kept: chafa weighs a cell's pixels alone.
+        grid.at(cell.row, cell.column) = {
+            keepThinLines(cell.pixels, chosen, charset_).value_or(chosen), CellStyle::Graphics};
     }
     chafa_canvas_unref(canvas);
 }

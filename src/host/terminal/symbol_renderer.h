@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/terminal/locale_charset.h"
+#include "host/terminal/page_lines.h"
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/terminal_grid.h"
 #include "model/font8x8.h"
@@ -13,9 +14,10 @@ namespace vyne::host {
 // whose pixels are exactly a character of Vyne's font as that character
 // where it stands among text (so that text on the page stays legible, and a
 // piece of a picture that happens to look like a letter stays a picture),
-// the shapes and lines of the rest as Unicode block symbols (ASCII art where
-// the charset has no blocks), and textures that no block draws (halftones)
-// as the shade nearest their share of ink.
+// the shapes and lines of the rest as Unicode block symbols, in reverse
+// video where only a block's complement has the shape (ASCII art where the
+// charset has no blocks), and textures that no block draws (halftones) as
+// the shade nearest their share of ink.
 class SymbolRenderer {
 public:
     explicit SymbolRenderer(Charset charset);
@@ -29,10 +31,11 @@ public:
 private:
     struct Chafa;
 
-    char32_t symbolFor(const Glyph& pixels, char32_t chosen) const;
+    GridCell unicodeCell(const Glyph& pixels, const CellLines& lines) const;
+    GridCell textCell(std::uint8_t code) const;
 
     Charset charset_;
-    std::unique_ptr<Chafa> chafa_;
+    std::unique_ptr<Chafa> chafa_;  // for ASCII art only
 };
 
 }  // namespace vyne::host

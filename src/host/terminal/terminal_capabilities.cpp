@@ -49,7 +49,11 @@ std::vector<std::string_view> parameters(std::string_view body) {
     }
 }
 
+// A field of decimal digits; from_chars alone would take a minus sign too.
 std::optional<int> number(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
+        return std::nullopt;
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) {
@@ -73,11 +77,7 @@ TerminalEnvironment TerminalEnvironment::ofProcess() {
     return environment;
 }
 
-bool asksKittyQuery(const TerminalEnvironment& environment) {
-    return !environment.multiplexer && environment.term != kLinuxConsole;
-}
-
-bool mayResizeWindow(const TerminalEnvironment& environment) {
+bool hasItsOwnWindow(const TerminalEnvironment& environment) {
     return !environment.multiplexer && environment.term != kLinuxConsole;
 }
 

@@ -30,12 +30,11 @@ struct TerminalAnswers {
 
 enum class GraphicsKind { Kitty, Sixel, Iterm, Symbols };
 
-// Whether to ask the kitty graphics query: every terminal but the Linux
-// console (which would show it) and a multiplexer (which would pass it on
-// to a terminal it does not draw in).
-bool asksKittyQuery(const TerminalEnvironment& environment);
-// Whether the terminal may be asked to resize its window.
-bool mayResizeWindow(const TerminalEnvironment& environment);
+// Whether the terminal is a window of its own, to be asked the kitty
+// graphics query and to resize itself: every terminal but the Linux console
+// (which would show the query and has no window) and a multiplexer (which
+// would pass both on to a terminal it does not draw in).
+bool hasItsOwnWindow(const TerminalEnvironment& environment);
 
 // Notes one answer (as the key decoder delivers it) in answers.
 void noteAnswer(TerminalAnswers& answers, std::string_view answer);

@@ -184,6 +184,14 @@ void TerminalDisplay::resize(WindowSize size) {
     }
 }
 
+void TerminalDisplay::answered(std::string_view answer) {
+    TerminalAnswers late;
+    noteAnswer(late, answer);
+    if (late.cellPixels) {
+        cellSizeAnswered(*late.cellPixels);
+    }
+}
+
 void TerminalDisplay::cellSizeAnswered(CellPixels cell) {
     cellFromTerminal_ = true;
     if (cell.width == cell_.width && cell.height == cell_.height) {

@@ -10,6 +10,7 @@
 #include "host/terminal/locale_charset.h"
 #include "host/terminal/page_renderer.h"
 #include "host/terminal/pixel_protocol.h"
+#include "host/terminal/terminal_event_pump.h"
 #include "host/terminal/terminal_grid.h"
 #include "host/terminal/text_renderer.h"
 #include "host/terminal/window_size.h"
@@ -20,8 +21,9 @@ namespace vyne::host {
 // Shows the screen model in the terminal, the grid at its top-left corner:
 // text mode as characters, the graphics page through its page renderer (a
 // pixel protocol, or symbols). Each present sends only what changed since
-// the last; a terminal smaller than the grid gets a notice instead.
-class TerminalDisplay : public Display {
+// the last; a terminal smaller than the grid gets a notice instead. It takes
+// the terminal's new sizes and late answers from the session's event pump.
+class TerminalDisplay : public Display, public TerminalEventTarget {
 public:
     using Output = std::function<void(std::string_view)>;
 
@@ -42,12 +44,14 @@ public:
     // terminal has told its cell size, that size is kept and the terminal
     // asked again (a new font size comes with a resize); otherwise the cell
     // size is what the window size tells.
-    void resize(WindowSize size);
+    void resize(WindowSize size) override;
+    // A late answer of the terminal: its cell size is taken.
+    void answered(std::string_view answer) override;
     // The terminal's own answer of its cell size; the page is drawn again
     // where it differs.
     void cellSizeAnswered(CellPixels cell);
     // False while the terminal is too small to show the grid.
-    bool holdsGrid() const { return size_.holdsGrid(); }
+    bool holdsGrid() const override { return size_.holdsGrid(); }
 
 private:
     using CursorCell = std::pair<int, int>;

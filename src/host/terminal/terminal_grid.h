@@ -8,9 +8,12 @@
 namespace vyne::host {
 
 // The colours a cell is shown in: the text screen's light grey on black, or
-// the graphics page's white on black; or no character at all, where an
-// image shows (the terminal's own background under it).
-enum class CellStyle : std::uint8_t { Text, Graphics, Image };
+// the graphics page's white on black, or its black on white (a block symbol
+// in reverse video shows its complement), or white on white (a full block
+// whose background shows wherever the terminal's glyph falls short); or no
+// character at all, where an image shows (the terminal's own background
+// under it).
+enum class CellStyle : std::uint8_t { Text, Graphics, Image, InvertedGraphics, SolidGraphics };
 
 struct GridCell {
     char32_t character = U' ';

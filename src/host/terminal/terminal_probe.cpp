@@ -18,7 +18,7 @@ ProbeResult probeTerminal(int inputFd, int outputFd, const TerminalEnvironment& 
         return result;
     }
     std::string queries;
-    if (asksKittyQuery(environment)) {
+    if (hasItsOwnWindow(environment)) {
         queries += kKittyGraphicsQuery;
     }
     queries += kCellSizeQuery;

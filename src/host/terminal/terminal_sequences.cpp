@@ -7,6 +7,10 @@ namespace {
 // often a dark grey.
 constexpr std::string_view kTextColours{"\x1b[0;37;48;5;16m"};      // light grey on black
 constexpr std::string_view kGraphicsColours{"\x1b[0;97;48;5;16m"};  // white on black
+// The same two colours swapped by reverse video, so that they match exactly.
+constexpr std::string_view kInvertedGraphicsColours{"\x1b[0;97;48;5;16;7m"};
+// The same white as the glyphs' (colour 15) behind them too.
+constexpr std::string_view kSolidGraphicsColours{"\x1b[0;97;107m"};
 constexpr std::string_view kEraseDisplay{"\x1b[2J"};
 constexpr char kCursorPositionFinal = 'H';
 constexpr char kWindowOperationFinal = 't';
@@ -55,7 +59,18 @@ std::string dcsStart(std::initializer_list<int> parameters, char final) {
 std::string moveTo(int row, int column) { return csi({row, column}, kCursorPositionFinal); }
 
 std::string_view colours(CellStyle style) {
-    return style == CellStyle::Text ? kTextColours : kGraphicsColours;
+    switch (style) {
+        case CellStyle::Text:
+            return kTextColours;
+        case CellStyle::InvertedGraphics:
+            return kInvertedGraphicsColours;
+        case CellStyle::SolidGraphics:
+            return kSolidGraphicsColours;
+        case CellStyle::Graphics:
+        case CellStyle::Image:
+            break;
+    }
+    return kGraphicsColours;
 }
 
 // Erasing fills with the current background colour.

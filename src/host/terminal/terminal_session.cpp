@@ -10,7 +10,7 @@
 #include "host/terminal/signal_restore.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_display.h"
-#include "host/terminal/terminal_keyboard.h"
+#include "host/terminal/terminal_event_pump.h"
 #include "host/terminal/terminal_modes.h"
 #include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_sequences.h"
@@ -39,10 +39,6 @@ std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const Terminal
     return makeSymbolsRenderer(charset);
 }
 
-WindowSize currentSize() {
-    return windowSizeOf(kOutput).value_or(WindowSize{ScreenModel::kRows, ScreenModel::kColumns});
-}
-
 // The session's parts in the order they are set up; they are taken down in
 // the reverse order, the terminal's modes before the signal handlers.
 class LiveTerminalSession final : public TerminalSession {
@@ -64,8 +60,8 @@ public:
         std::unique_ptr<PageRenderer> renderer =
             makePageRenderer(chooseGraphics(environment, probe.answers), probe.answers, charset);
 
-        const WindowSize size = currentSize();
-        if (!size.holdsGrid() && mayResizeWindow(environment)) {
+        const WindowSize size = windowSizeOrGrid(kOutput);
+        if (!size.holdsGrid() && hasItsOwnWindow(environment)) {
             modes_.switchOn(resizeWindow(std::max(size.rows, ScreenModel::kRows),
                                          std::max(size.columns, ScreenModel::kColumns)),
                             resizeWindow(size.rows, size.columns));
@@ -76,23 +72,10 @@ public:
         display_ = std::make_unique<TerminalDisplay>(
             [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(renderer),
             cell, size, probe.answers.cellPixels.has_value());
-        TerminalDisplay& display = *display_;
-        keyboard_ = std::make_unique<TerminalKeyboard>(
-            kInput, std::move(decoder), signals_,
-            TerminalKeyboard::Hooks{
-                .refused = [&display] { display.beep(); },
-                .resized = [&display] { display.resize(currentSize()); },
-                .answered =
-                    [&display](std::string_view answer) {
-                        TerminalAnswers late;
-                        noteAnswer(late, answer);
-                        if (late.cellPixels) {
-                            display.cellSizeAnswered(*late.cellPixels);
-                        }
-                    },
-                .holdsGrid = [&display] { return display.holdsGrid(); },
-            });
-        keyboard_->queue(std::move(probe.typedAhead));
+        pump_ = std::make_unique<TerminalEventPump>(kInput, kOutput, std::move(decoder), signals_,
+                                                    keys_, *display_);
+        pump_->queue(std::move(probe.typedAhead));
+        keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
     }
 
     Display& display() override { return *display_; }
@@ -103,7 +86,9 @@ private:
     SignalEvents signals_;
     TerminalModes modes_{kInput, kOutput, restore_};
     std::unique_ptr<TerminalDisplay> display_;
-    std::unique_ptr<TerminalKeyboard> keyboard_;
+    KeyQueue keys_;
+    std::unique_ptr<TerminalEventPump> pump_;
+    std::unique_ptr<PumpedKeyboard> keyboard_;
 };
 
 }  // namespace

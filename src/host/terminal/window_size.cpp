@@ -19,4 +19,8 @@ std::optional<WindowSize> windowSizeOf(int fd) {
     return WindowSize{size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};
 }
 
+WindowSize windowSizeOrGrid(int fd) {
+    return windowSizeOf(fd).value_or(WindowSize{ScreenModel::kRows, ScreenModel::kColumns});
+}
+
 }  // namespace vyne::host

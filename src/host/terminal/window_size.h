@@ -15,5 +15,7 @@ struct WindowSize {
 
 // The size of the terminal on fd; nothing where it is not known.
 std::optional<WindowSize> windowSizeOf(int fd);
+// The size of the terminal on fd, or the grid's own where it is not known.
+WindowSize windowSizeOrGrid(int fd);
 
 }  // namespace vyne::host

@@ -18,8 +18,8 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-PagePump::PagePump(Page& page, WebDisplay& display, MemoryDrive& drive)
-    : page_(page), display_(display), drive_(drive) {}
+PagePump::PagePump(Page& page, WebDisplay& display, MemoryDrive& drive, host::KeyQueue& keys)
+    : page_(page), display_(display), drive_(drive), keys_(keys) {}
 
 void PagePump::takeWaiting() {
     while (std::optional<PageEvent> event = page_.next()) {
@@ -27,36 +27,16 @@ void PagePump::takeWaiting() {
     }
 }
 
-void PagePump::waitForEvents() {
+void PagePump::waitForEvent() {
     display_.show();
     page_.wait();
     takeWaiting();
-}
-
-Key PagePump::takeKey() {
-    if (keys_.empty()) {
-        return {};
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-bool PagePump::takeBreak() {
-    const bool raised = break_;
-    break_ = false;
-    return raised;
 }
 
 bool PagePump::takeStartAgain() {
     const bool asked = startAgain_;
     startAgain_ = false;
     return asked;
-}
-
-void PagePump::clearKeys() {
-    keys_.clear();
-    break_ = false;
 }
 
 void PagePump::handle(PageEvent& event) {
@@ -76,14 +56,14 @@ void PagePump::handleKey(const BrowserKey& key) {
         case BrowserKeyOutcome::Kind::Keys:
             for (const std::optional<Key>& viewerKey : outcome.keys) {
                 if (viewerKey) {
-                    keys_.push_back(*viewerKey);
+                    keys_.push(*viewerKey);
                 } else {
                     display_.beep();
                 }
             }
             break;
         case BrowserKeyOutcome::Kind::Break:
-            break_ = true;
+            keys_.raiseBreak();
             break;
         case BrowserKeyOutcome::Kind::ToggleFullScreen:
             page_.toggleFullScreen();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "host/event_pump.h"
+#include "host/key_queue.h"
 #include "host/web/memory_drive.h"
 #include "host/web/page.h"
 #include "host/web/web_display.h"
-#include "model/key.h"
 
 namespace vyne::web {
 
@@ -26,28 +26,20 @@ private:
 };
 
 // The one event pump of a page session. It takes what happened on the page
-// and puts the viewer's keys into its queue, raises the break flag, and
+// and puts the viewer's keys and the break into the session's queue, and
 // hands the rest on: sizes to the display, files to the drive, the saving
 // of the screen and full screen to the page.
-class PagePump {
+class PagePump : public host::EventPump {
 public:
-    PagePump(Page& page, WebDisplay& display, MemoryDrive& drive);
+    PagePump(Page& page, WebDisplay& display, MemoryDrive& drive, host::KeyQueue& keys);
 
-    // Takes every event that waits, without waiting.
-    void takeWaiting();
+    void takeWaiting() override;
     // Shows the display and gives the page the time until an event
     // happens; then takes the events.
-    void waitForEvents();
+    void waitForEvent() override;
 
-    // The oldest key not yet taken; the empty key when none waits.
-    Key takeKey();
-    bool hasKey() const { return !keys_.empty(); }
-    bool breakRaised() const { return break_; }
-    // Returns whether the break flag was raised, and clears it.
-    bool takeBreak();
+    // Whether the person asked to start again since the last look.
     bool takeStartAgain();
-    // Forgets the keys and the break typed so far.
-    void clearKeys();
 
     // Asked when a file is dropped alone: whether it is to be opened now
     // (OpenDropped); none opens no file.
@@ -62,8 +54,7 @@ private:
     Page& page_;
     WebDisplay& display_;
     MemoryDrive& drive_;
-    std::deque<Key> keys_;
-    bool break_ = false;
+    host::KeyQueue& keys_;
     bool startAgain_ = false;
     std::function<bool()> dropOpener_;
 };

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "host/event_pump.h"
+#include "host/key_queue.h"
 #include "host/web/memory_drive.h"
 #include "host/web/page.h"
 #include "host/web/page_pump.h"
 #include "host/web/web_display.h"
-#include "host/web/web_keyboard.h"
 #include "services/display.h"
 #include "services/drive_files.h"
 #include "services/keyboard.h"
@@ -41,8 +42,9 @@ private:
     Page& page_;
     MemoryDrive drive_;
     WebDisplay display_;
+    host::KeyQueue keys_;
     PagePump pump_;
-    WebKeyboard keyboard_;
+    host::PumpedKeyboard keyboard_;
 };
 
 }  // namespace vyne::web

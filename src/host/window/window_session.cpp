@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "host/window/window_display.h"
-#include "host/window/window_keyboard.h"
+#include "host/window/window_event_pump.h"
 
 namespace vyne::host {
 
@@ -141,6 +141,7 @@ public:
         : video_(options), window_(createWindow(startingSize(options))) {}
     ~LiveWindowSession() override {
         keyboard_.reset();
+        pump_.reset();
         display_.reset();
         SDL_DestroyWindow(window_);
     }
@@ -167,7 +168,9 @@ private:
     SdlVideo video_;
     SDL_Window* window_;
     std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_);
-    std::unique_ptr<WindowKeyboard> keyboard_ = std::make_unique<WindowKeyboard>(*display_);
+    KeyQueue keys_;
+    std::unique_ptr<WindowEventPump> pump_ = std::make_unique<WindowEventPump>(*display_, keys_);
+    std::unique_ptr<PumpedKeyboard> keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
 };
 
 }  // namespace

@@ -16,6 +16,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The window was closed: the program ends at once. Thrown by the session's
+// keyboard while it polls or waits.
+class WindowClosed : public std::runtime_error {
+public:
+    WindowClosed() : std::runtime_error("the window was closed") {}
+};
+
 struct WindowOptions {
     // SDL's drivers by name; empty for SDL's own choice. Tests use
     // "offscreen" and "dummy".

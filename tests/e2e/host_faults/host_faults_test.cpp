@@ -21,10 +21,21 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDiskMediaError{"Disk Media Error"};
 constexpr int kReportRow = 2;  // below the cursor at row 1 of a cleared screen
 
-const ReadFault& faultNamed(std::string_view name) {
-    return *std::find_if(kReadFaults.begin(), kReadFaults.end(),
-                         [&](const ReadFault& fault) { return fault.name == name; });
+// The fault planned for name; a test failure, and none, where read_fault.h
+// plans none.
+const ReadFault* faultNamed(std::string_view name) {
+    const auto* fault = std::find_if(kReadFaults.begin(), kReadFaults.end(),
+                                     [&](const ReadFault& f) { return f.name == name; });
+    if (fault == kReadFaults.end()) {
+        ADD_FAILURE() << "read_fault.h plans no fault for " << name;
+        return nullptr;
+    }
+    return fault;
 }
+
+// The helpers' fatal failures end the test, which goes no further than
+// what they found (ASSERT_NO_FATAL_FAILURE around each call): a program
+// that did not end leaves no screen for the checks after them.
 
 TEST(HostFaults, AFileThatMayNotBeReadIsListedAndEndsWithDiskMediaError) {
     VyneRun vyne;
@@ -36,16 +47,18 @@ TEST(HostFaults, AFileThatMayNotBeReadIsListedAndEndsWithDiskMediaError) {
               (std::vector<std::string>{"BARRED  .FAX", std::string{kPictureEntry}}))
         << vyne->row(1);
     vyne->type("BARRED.FAX\r");
-    expectFailureEnd(*vyne, kDiskMediaError, kReportRow);
+    ASSERT_NO_FATAL_FAILURE(expectFailureEnd(*vyne, kDiskMediaError, kReportRow));
 }
 
 TEST(HostFaults, AReadFailingAtTheFirstRecordEndsAtTheOpening) {
     VyneRun vyne;
-    ASSERT_EQ(faultNamed("DEAD.DAT").bytesBefore, 0U);
+    const ReadFault* dead = faultNamed("DEAD.DAT");
+    ASSERT_NE(dead, nullptr);
+    ASSERT_EQ(dead->bytesBefore, 0U);
     vyne.directory.write("DEAD.DAT", litBlockPicture());
     ASSERT_TRUE(vyne.atFilePrompt()) << vyne->row(25);
     vyne->type("DEAD.DAT\r");
-    expectFailureEnd(*vyne, kDiskMediaError, kReportRow);
+    ASSERT_NO_FATAL_FAILURE(expectFailureEnd(*vyne, kDiskMediaError, kReportRow));
     EXPECT_EQ(vyne->alternateScreenAtExit()[0], blanks(80)) << "no format prompt was shown";
 }
 
@@ -55,7 +68,9 @@ TEST(HostFaults, AReadFailingAtTheFirstRecordEndsAtTheOpening) {
 TEST(HostFaults, AReadFailingInTheMiddleEndsWhenTheStruckRecordIsNeeded) {
     constexpr int kSecondScreenBands = 8;
     constexpr std::size_t kFileSize = 8192;
-    const std::size_t faultAt = faultNamed("FAULT.DAT").bytesBefore;
+    const ReadFault* fault = faultNamed("FAULT.DAT");
+    ASSERT_NE(fault, nullptr);
+    const std::size_t faultAt = fault->bytesBefore;
     std::string picture = fullFirstScreen();
     // Going on after the pause finishes the band change that filled the
     // screen: its selector column at pixel column 0, then the band.
@@ -78,7 +93,7 @@ TEST(HostFaults, AReadFailingInTheMiddleEndsWhenTheStruckRecordIsNeeded) {
     ASSERT_TRUE(vyne->waitForText(25, 1, kFirstPause)) << "the fault waits for its record";
 
     vyne->type(" ");
-    expectFailureEnd(*vyne, kDiskMediaError, kReportRow);
+    ASSERT_NO_FATAL_FAILURE(expectFailureEnd(*vyne, kDiskMediaError, kReportRow));
     const std::vector<std::string>& screen = vyne->alternateScreenAtExit();
     ASSERT_EQ(screen.size(), 25U);
     for (const int row : {1, 3, 4, 5, 6}) {

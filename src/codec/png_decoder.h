@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace vyne::codec {
+
+// A PNG picture of any colour type read row by row through libpng, every
+// pixel as an 8-bit grey, followed by its alpha where the picture has
+// transparency.
+class PngDecoder {
+public:
+    static constexpr std::size_t kSignatureSize = 8;
+
+    // Whether the bytes, up to kSignatureSize of them, begin a PNG file.
+    static bool isSignature(const std::uint8_t* bytes, std::size_t count);
+
+    // Reads from the stream, whose first signatureRead bytes of the
+    // signature have been read and checked already, up to the first row.
+    // Throws PngError when the header is damaged.
+    PngDecoder(std::FILE* stream, std::size_t signatureRead);
+    ~PngDecoder();
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    // 1 for grey, 2 for grey and alpha.
+    std::size_t channels() const { return channels_; }
+
+    // The samples of the next row, valid until the next call. Throws
+    // PngError when the picture data are damaged.
+    const std::uint8_t* nextRow();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    std::size_t channels_ = 1;
+};
+
+}  // namespace vyne::codec

@@ -1,0 +1,121 @@
+#include "tools/read/pbm_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+#include "tools/common/tool_failure.h"
+#include "tools/write/bitmap_writer.h"
+
+namespace vyne::tools {
+
+namespace {
+
+constexpr int kComment = '#';
+constexpr std::size_t kSkipChunk = 4096;
+
+bool isBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void setPixel(std::uint8_t* row, std::uint32_t x) {
+    row[x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
+}
+
+}  // namespace
+
+PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind)
+    : stream_(stream), name_(std::move(name)), kind_(kind) {
+    width_ = readNumber();
+    height_ = readNumber();
+    // One blank ends the header of a raw picture; its data may begin with
+    // any byte.
+    if (!isBlank(std::fgetc(stream_))) {
+        fail("damaged PBM header");
+    }
+}
+
+void PbmReader::fail(const std::string& reason) const {
+    if (std::ferror(stream_) != 0) {
+        throw ToolFailure(name_, "read failed: " + systemReason());
+    }
+    throw ToolFailure(name_, reason);
+}
+
+// The next character that is neither a blank nor in a comment.
+int PbmReader::nextSignificant() {
+    for (;;) {
+        int c = std::fgetc(stream_);
+        if (c == kComment) {
+            do {
+                c = std::fgetc(stream_);
+            } while (c != '\n' && c != '\r' && c != EOF);
+        }
+        if (!isBlank(c)) {
+            return c;
+        }
+    }
+}
+
+std::uint32_t PbmReader::readNumber() {
+    int c = nextSignificant();
+    if (!std::isdigit(c)) {
+        fail("damaged PBM header");
+    }
+    std::uint64_t number = 0;
+    for (; std::isdigit(c); c = std::fgetc(stream_)) {
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            fail("PBM picture too large");
+        }
+    }
+    std::ungetc(c, stream_);
+    return static_cast<std::uint32_t>(number);
+}
+
+void PbmReader::readRow(std::uint8_t* row, std::uint32_t columns) {
+    std::memset(row, 0, bytesPerRow(columns));
+    if (kind_ == Kind::Plain) {
+        readPlainRow(row, columns);
+    } else {
+        readRawRow(row, columns);
+    }
+}
+
+void PbmReader::readPlainRow(std::uint8_t* row, std::uint32_t columns) {
+    for (std::uint32_t x = 0; x < width_; ++x) {
+        const int c = nextSignificant();
+        if (c == EOF) {
+            fail("picture data end early");
+        }
+        if (c != '0' && c != '1') {
+            fail("damaged PBM data");
+        }
+        if (c == '1' && x < columns) {
+            setPixel(row, x);
+        }
+    }
+}
+
+void PbmReader::readRawRow(std::uint8_t* row, std::uint32_t columns) {
+    const std::size_t kept = bytesPerRow(columns);
+    std::size_t left = bytesPerRow(width_);
+    if (std::fread(row, 1, kept, stream_) != kept) {
+        fail("picture data end early");
+    }
+    left -= kept;
+    skipped_.resize(std::min(left, kSkipChunk));
+    while (left > 0) {
+        const std::size_t piece = std::min(left, skipped_.size());
+        if (std::fread(skipped_.data(), 1, piece, stream_) != piece) {
+            fail("picture data end early");
+        }
+        left -= piece;
+    }
+    if (const std::uint32_t spare = columns % 8; spare != 0) {
+        row[kept - 1] &= static_cast<std::uint8_t>(0xFF00U >> spare);
+    }
+}
+
+}  // namespace vyne::tools

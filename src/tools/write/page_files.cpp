@@ -1,0 +1,16 @@
+#include "tools/write/page_files.h"
+
+#include "tools/output/output_file.h"
+
+namespace vyne::tools {
+
+void PageFiles::takeScreen(const GraphicsPage& page) {
+    OutputFile file(pattern_.nameOf(written_ + 1));
+    const std::unique_ptr<ScreenWriter> writer = format_.makeWriter({file, 1});
+    writer->takeScreen(page);
+    writer->finish();
+    file.commit();
+    ++written_;
+}
+
+}  // namespace vyne::tools

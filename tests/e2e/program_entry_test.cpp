@@ -1,0 +1,207 @@
+// What every program does at its start and for --help and --version,
+// whatever standard streams it is given.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/child_process.h"
+#include "e2e/vyne_run.h"
+#include "support/temp_directory.h"
+
+namespace vyne::e2e {
+namespace {
+
+const std::array<std::string, 3> kPrograms{VYNE_BINARY, VYNE_RENDER, VYNE_ENCODE};
+
+std::string nameOf(const std::string& program) {
+    return std::filesystem::path(program).filename().string();
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the process's descriptor points, as /proc tells; empty when it is
+// closed.
+std::string descriptorTarget(pid_t process, int fd) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(process) + "/fd/" + std::to_string(fd), error);
+    return error ? std::string{} : target.string();
+}
+
+// A program started with its standard streams as the file actions make
+// them, in directory.
+class Started {
+public:
+    Started(const std::string& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& directory, posix_spawn_file_actions_t& files) {
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+        spawned_ =
+            ::posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), environ) == 0;
+        std::filesystem::current_path(before);
+    }
+    ~Started() {
+        if (spawned_ && !waited_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    bool spawned() const { return spawned_; }
+    pid_t pid() const { return pid_; }
+    // The exit status, -1 where it did not exit.
+    int wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool spawned_ = false;
+    bool waited_ = false;
+};
+
+// Standard output into the file out (or the device), standard error into
+// err, standard input from /dev/null.
+struct Redirected {
+    explicit Redirected(const std::string& out, const std::string& err) {
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    ~Redirected() { posix_spawn_file_actions_destroy(&files); }
+    Redirected(const Redirected&) = delete;
+    Redirected& operator=(const Redirected&) = delete;
+
+    posix_spawn_file_actions_t files{};
+};
+
+// --help and --version to a device that is full: the write error is
+// reported on standard error and the status is 1, as GNU programs do.
+TEST(ProgramEntry, HelpAndVersionOnAFullDeviceReportTheWriteErrorAndExitOne) {
+    const testing::TempDirectory directory;
+    const std::string errors = (directory.path() / "err").string();
+    for (const std::string& program : kPrograms) {
+        for (const char* option : {"--help", "--version"}) {
+            Redirected streams("/dev/full", errors);
+            Started started(program, {option}, directory.path(), streams.files);
+            ASSERT_TRUE(started.spawned()) << program;
+            EXPECT_EQ(started.wait(), 1) << program << " " << option;
+            EXPECT_EQ(contentsOf(errors),
+                      nameOf(program) + ": write error: No space left on device\n")
+                << program << " " << option;
+        }
+    }
+}
+
+// Descriptors 0 to 2 that a program is started without are open on
+// /dev/null while it runs, so that nothing it opens takes their place.
+TEST(ProgramEntry, ClosedStandardDescriptorsAreOpenOnDevNull) {
+    const testing::TempDirectory directory;
+    // The converters read standard input from a pipe that stays open: they
+    // wait there, standard output and error closed.
+    struct Converter {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+    for (const Converter& converter :
+         {Converter{VYNE_RENDER, {"-", "out.pbm"}}, Converter{VYNE_ENCODE, {"-", "out.dat"}}}) {
+        const std::string& program = converter.program;
+        std::array<int, 2> input{-1, -1};
+        ASSERT_EQ(::pipe(input.data()), 0);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&files, input[0]);
+        posix_spawn_file_actions_addclose(&files, input[1]);
+        posix_spawn_file_actions_addclose(&files, STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&files, STDERR_FILENO);
+        Started started(program, converter.arguments, directory.path(), files);
+        posix_spawn_file_actions_destroy(&files);
+        ::close(input[0]);
+        ASSERT_TRUE(started.spawned()) << program;
+        // Waiting for input to arrive, it has set up its descriptors.
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (descriptorTarget(started.pid(), STDERR_FILENO).empty() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(descriptorTarget(started.pid(), STDOUT_FILENO), "/dev/null") << program;
+        EXPECT_EQ(descriptorTarget(started.pid(), STDERR_FILENO), "/dev/null") << program;
+        ::close(input[1]);
+    }
+
+    // The viewer in a terminal, started without standard error.
+    Launch launch;
+    launch.standardErrorClosed = true;
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne.atFilePrompt());
+    const std::optional<pid_t> viewer = onlyChild();
+    ASSERT_TRUE(viewer.has_value());
+    EXPECT_EQ(descriptorTarget(*viewer, STDERR_FILENO), "/dev/null");
+}
+
+// A warning with standard error closed goes nowhere, and never into the
+// picture written.
+TEST(ProgramEntry, AWarningWithStandardErrorClosedStaysOutOfThePicture) {
+    const testing::TempDirectory directory;
+    // The PNG signature: its Ctrl-Z ends the fax data after six columns.
+    directory.write("looks.dat", "\x89PNG\r\n\x1a\n");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&files, STDERR_FILENO);
+    Started started(VYNE_RENDER, {"--to", "pbm", "looks.dat", "out.pbm"}, directory.path(), files);
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_TRUE(started.spawned());
+    EXPECT_EQ(started.wait(), 0);
+
+    // A binary PBM of one screen: "P4", the width 640 and the height 192,
+    // one blank, then 80 bytes a row and nothing else.
+    const std::string picture = contentsOf(directory.path() / "out.pbm");
+    std::istringstream header(picture);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    header >> magic >> width >> height;
+    EXPECT_EQ(magic, "P4");
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 192);
+    const auto rows = static_cast<std::size_t>(header.tellg()) + 1;
+    EXPECT_EQ(picture.size() - rows, 80U * 192U);
+    EXPECT_EQ(picture.find("begins like"), std::string::npos) << "the warning is in the picture";
+}
+
+}  // namespace
+}  // namespace vyne::e2e

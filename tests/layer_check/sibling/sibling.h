@@ -1,4 +1,0 @@
-#pragma once
-
-// A header of the web page's host that reaches into its sibling, the window.
-#include "host/window/window_keys.h"
