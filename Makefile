@@ -11,6 +11,14 @@ DESTDIR    ?=
 # Debian 12 root between runs.
 DEB_BUILD  ?= build-deb
 DEB_CHECK_CACHE ?= .cache/deb-check
+# Where `make web` builds the web page; the site folder is $(WEB_BUILD)/site.
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+# The page's screenshot that `make web-test` keeps.
+WEB_SCREENSHOT ?= $(WEB_BUILD)/chart-in-page.png
+# emcc finds Debian's node-acorn there even when another node comes first
+# on the PATH.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 
 # Make's own "Entering directory" lines say nothing here.
 MAKEFLAGS  += --no-print-directory
@@ -18,7 +26,8 @@ VERSION    := $(shell sed -n 's/^project.vyne VERSION \([0-9.]*\).*/\1/p' CMakeL
 DEB_FILE   := vyne_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
 .PHONY: all bootstrap configure build programs configure-programs run test test-unsanitized \
-	test-sanitized install uninstall deb deb-check samples fuzz bench lint reach clean
+	test-sanitized install uninstall deb deb-check samples fuzz bench lint reach clean \
+	web web-serve web-test
 
 all: build
 
@@ -48,9 +57,10 @@ run: programs
 	@echo "run: $(BUILD)/src/app/vyne in samples/ (Return, then Esc, quits)"
 	@cd samples && $(abspath $(BUILD))/src/app/vyne
 
-# Every test twice: as built, then under the sanitizers; ctest's summary of
-# the sanitized run closes the output.
+# Every test twice: as built, then under the sanitizers; then the web page's
+# tests in headless Chromium (scripts/web-test-packages.txt brings it).
 test: test-unsanitized test-sanitized
+	@$(MAKE) web-test
 
 test-unsanitized: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -115,5 +125,24 @@ $(DEB_FILE): $(filter-out scripts/deb-check%,$(wildcard $(shell git ls-files 2>/
 deb-check: $(DEB_FILE)
 	@scripts/deb-check $(DEB_FILE) $(DEB_CHECK_CACHE)
 
+# The web page: $(WEB_BUILD)/site/ holds index.html, its script and style,
+# vyne.js, vyne.wasm and the samples, for any static file server.
+web:
+	@scripts/bootstrap web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: the page is in $(WEB_BUILD)/site/ (make web-serve serves it)"
+
+# Serves the page on 127.0.0.1:$(WEB_PORT) until Ctrl+C.
+web-serve: web
+	@scripts/web-serve --port $(WEB_PORT) $(WEB_BUILD)/site
+
+# The page in headless Chromium, compared with vyne-render's screens; see
+# tests/web/page_test.py.
+web-test: web programs
+	@scripts/bootstrap web-test
+	@python3 tests/web/page_test.py --site $(WEB_BUILD)/site \
+		--render $(BUILD)/src/tools/vyne-render --screenshot $(WEB_SCREENSHOT)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-bench $(DEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz build-bench $(DEB_BUILD) $(WEB_BUILD)

@@ -12,17 +12,20 @@
 #             pump's shape, the programs' entry and their command-line words
 #   terminal  the terminal host (host/terminal)
 #   window    the SDL window host (host/window)
+#   web       the web page's host (host/web), built by emscripten for the
+#             browser; all but its bridge to the page is plain C++
 #   tools     the converters
 #   app       the viewer program: its command line and the choice of host
 #
-# The terminal and the window are siblings: neither may include the other,
-# and only the app sees both. A layer's own headers are always allowed; of a
+# The terminal, the window and the web page are siblings: none may include
+# another, and only the app sees them. A layer's own headers are always allowed; of a
 # layer below only its public headers: "*" for every header (the layers
 # whose headers are all interface), else the list, as paths in its folder.
-set(VYNE_LAYERS model fax services viewer codec host terminal window tools app)
+set(VYNE_LAYERS model fax services viewer codec host terminal window web tools app)
 
 set(VYNE_LAYER_DIR_terminal host/terminal)
 set(VYNE_LAYER_DIR_window host/window)
+set(VYNE_LAYER_DIR_web host/web)
 
 set(VYNE_LAYER_USES_model "")
 set(VYNE_LAYER_USES_fax model)
@@ -32,8 +35,9 @@ set(VYNE_LAYER_USES_codec "")
 set(VYNE_LAYER_USES_host model services)
 set(VYNE_LAYER_USES_terminal model services host codec)
 set(VYNE_LAYER_USES_window model services host)
+set(VYNE_LAYER_USES_web model services host)
 set(VYNE_LAYER_USES_tools model fax services codec host)
-set(VYNE_LAYER_USES_app model fax services viewer host terminal window)
+set(VYNE_LAYER_USES_app model fax services viewer host terminal window web)
 
 set(VYNE_LAYER_PUBLIC_model "*")
 set(VYNE_LAYER_PUBLIC_fax "*")
@@ -44,6 +48,7 @@ set(VYNE_LAYER_PUBLIC_host command_words.h drives.h event_pump.h host_file.h key
     program_entry.h)
 set(VYNE_LAYER_PUBLIC_terminal terminal_session.h)
 set(VYNE_LAYER_PUBLIC_window window_session.h)
+set(VYNE_LAYER_PUBLIC_web browser_page.h page_pump.h page_session.h)
 set(VYNE_LAYER_PUBLIC_tools "")
 set(VYNE_LAYER_PUBLIC_app "")
 

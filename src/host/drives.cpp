@@ -5,7 +5,6 @@
 #include "host/host_directory.h"
 #include "host/host_file.h"
 #include "model/cp437_unicode.h"
-#include "model/utf8_encoding.h"
 
 namespace vyne::host {
 
@@ -65,16 +64,8 @@ Drives::Opened Drives::openHostPath(std::string_view hostPath) const {
 
 // Characters of the name without a code page 437 code show as "?".
 Text Drives::shownNameOf(std::string_view hostPath) const {
-    constexpr char kNoCode = '?';
     const std::size_t slash = hostPath.rfind('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
-    Text shown;
-    for (const char32_t character : decodeUtf8(name)) {
-        const std::optional<std::uint8_t> code = cp437For(character);
-        shown += code ? static_cast<char>(*code) : kNoCode;
-    }
-    return shown;
+    return cp437TextOf(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));
 }
 
 }  // namespace vyne::host

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "model/utf8_encoding.h"
+
 namespace vyne {
 
 namespace {
@@ -127,6 +129,24 @@ char asciiFallbackFor(std::uint8_t code) {
         return kHouseFallback;
     }
     return kHighFallback[code - 0x80];
+}
+
+Text cp437TextOf(std::string_view utf8) {
+    constexpr char kNoCode = '?';
+    Text text;
+    for (const char32_t character : decodeUtf8(utf8)) {
+        const std::optional<std::uint8_t> code = cp437For(character);
+        text += code ? static_cast<char>(*code) : kNoCode;
+    }
+    return text;
+}
+
+std::string utf8Of(const Text& text) {
+    std::string utf8;
+    for (const char code : text) {
+        appendUtf8(utf8, unicodeFor(static_cast<std::uint8_t>(code)));
+    }
+    return utf8;
 }
 
 }  // namespace vyne

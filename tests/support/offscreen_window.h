@@ -16,14 +16,14 @@ namespace vyne::testing {
 // drivers, its pixels read back as 0xRRGGBB.
 class OffscreenWindow {
 public:
-    explicit OffscreenWindow(host::PixelSize size)
+    explicit OffscreenWindow(PixelSize size)
         : session_(host::WindowSession::open({"offscreen", "dummy", size})) {}
 
     host::WindowSession& session() { return *session_; }
     host::WindowDisplay& display() { return session_->windowDisplay(); }
     SDL_Window* window() { return display().window(); }
 
-    host::PixelSize size() {
+    PixelSize size() {
         const SDL_Surface* surface = SDL_GetWindowSurface(window());
         return {surface->w, surface->h};
     }

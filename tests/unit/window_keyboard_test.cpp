@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "host/window/beep_tone.h"
 #include "host/window/window_session.h"
+#include "model/beep_tone.h"
 #include "support/offscreen_window.h"
 
 namespace vyne::host {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "host/window/beep_tone.h"
+#include "model/beep_tone.h"
 
 namespace vyne::host {
 

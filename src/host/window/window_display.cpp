@@ -11,13 +11,16 @@ namespace vyne::host {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-constexpr std::uint8_t kLightGrey = 0xAA;
-constexpr std::uint8_t kFull = 0xFF;
 constexpr char kEndedTitle[] = "Vyne - ended; press a key to close";
 
+Uint32 mapped(const SDL_PixelFormat* format, ScreenColour colour) {
+    const Rgb rgb = rgbOf(colour);
+    return SDL_MapRGB(format, rgb.red, rgb.green, rgb.blue);
+}
+
 std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {
-    return {SDL_MapRGB(format, 0, 0, 0), SDL_MapRGB(format, kLightGrey, kLightGrey, kLightGrey),
-            SDL_MapRGB(format, kFull, kFull, kFull)};
+    return {mapped(format, ScreenColour::Black), mapped(format, ScreenColour::LightGrey),
+            mapped(format, ScreenColour::White)};
 }
 
 }  // namespace
@@ -38,13 +41,7 @@ WindowDisplay::~WindowDisplay() {
 
 void WindowDisplay::present(const ScreenModel& screen) {
     const Clock::time_point now = Clock::now();
-    const bool cursorMoved = !screen_ || screen.cursorVisible != screen_->cursorVisible ||
-                             screen.cursorRow != screen_->cursorRow ||
-                             screen.cursorColumn != screen_->cursorColumn;
-    if (cursorMoved) {
-        // A cursor that moves or appears is lit at once, as typing shows it.
-        blinkSince_ = now;
-    }
+    blink_.follow(screen_ ? &*screen_ : nullptr, screen, now);
     screen_ = screen;
     drawScreen(screen, *base_);
     shownLit_.reset();
@@ -64,8 +61,7 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const
     if (!cursorShown()) {
         return std::nullopt;
     }
-    const auto phases = (Clock::now() - blinkSince_) / kBlinkPhase;
-    return blinkSince_ + (phases + 1) * kBlinkPhase;
+    return blink_.nextChange(Clock::now());
 }
 
 std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const {
@@ -93,7 +89,7 @@ void WindowDisplay::showEnded() { SDL_SetWindowTitle(window_, kEndedTitle); }
 bool WindowDisplay::cursorShown() const { return screen_ && screen_->cursorVisible; }
 
 bool WindowDisplay::cursorLit(Clock::time_point now) const {
-    return cursorShown() && (now - blinkSince_) / kBlinkPhase % 2 == 0;
+    return cursorShown() && blink_.lit(now);
 }
 
 void WindowDisplay::draw(Clock::time_point now) {

@@ -5,9 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "host/window/screen_frame.h"
 #include "host/window/window_beep.h"
-#include "host/window/window_scale.h"
+#include "model/cursor_blink.h"
+#include "model/screen_frame.h"
+#include "model/screen_scale.h"
 #include "services/display.h"
 
 struct SDL_Window;
@@ -22,9 +23,7 @@ namespace vyne::host {
 class WindowDisplay : public Display {
 public:
     using Clock = std::chrono::steady_clock;
-    // The old screen's cursor is lit for eight of its sixty frames a second
-    // and dark for the next eight.
-    static constexpr std::chrono::milliseconds kBlinkPhase{133};
+    static constexpr std::chrono::milliseconds kBlinkPhase = CursorBlink::kPhase;
     static constexpr char kTitle[] = "Vyne";
 
     explicit WindowDisplay(SDL_Window* window);
@@ -75,8 +74,7 @@ private:
     // Drawn into where the window's own pixels are not 32 bits wide.
     SDL_Surface* shadow_ = nullptr;
     std::vector<std::uint32_t> line_;
-    // When the cursor last moved or appeared: its blink counts from there.
-    Clock::time_point blinkSince_{};
+    CursorBlink blink_;
     // Whether the cursor is lit in what the window shows; none when the
     // screen changed since.
     std::optional<bool> shownLit_;

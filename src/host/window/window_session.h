@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/window/window_scale.h"
+#include "model/screen_scale.h"
 #include "services/display.h"
 #include "services/keyboard.h"
 

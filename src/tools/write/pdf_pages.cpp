@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "model/fax_resolution.h"
 #include "tools/common/tool_failure.h"
-#include "tools/write/fax_resolution.h"
 #include "tools/write/screen_image.h"
 
 namespace vyne::tools {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "model/fax_resolution.h"
 #include "tools/common/tiff_streams.h"
 #include "tools/common/tool_failure.h"
-#include "tools/write/fax_resolution.h"
 #include "tools/write/screen_image.h"
 
 namespace vyne::tools {

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vyne::host {
+namespace vyne {
 
 // A size or a place in window pixels (not points: on a HiDPI display a
 // point may be several pixels).
@@ -58,4 +58,4 @@ struct WindowBorders {
 // area starts at its top-left corner, so that the title bar stays on it.
 DesktopRect openingWindow(DesktopRect usable, WindowBorders borders);
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vyne::host {
+namespace vyne {
 
 // The beep as sound: two short square-wave tones, 1000 Hz then 500 Hz, an
 // eighth of a second each, like the PC speaker's.
@@ -17,4 +17,4 @@ struct BeepTone {
 // The beep's signed 16-bit mono samples at the sample rate.
 std::vector<std::int16_t> beepSamples(int samplesPerSecond);
 
-}  // namespace vyne::host
+}  // namespace vyne

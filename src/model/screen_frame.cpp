@@ -1,11 +1,11 @@
-#include "host/window/screen_frame.h"
+#include "model/screen_frame.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "model/font8x8.h"
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -48,16 +48,24 @@ void drawPage(const GraphicsPage& page, ScreenFrame& frame) {
 
 }  // namespace
 
-void drawCursor(const ScreenModel& screen, ScreenFrame& frame) {
+std::optional<CursorBox> cursorBox(const ScreenModel& screen) {
     if (!screen.cursorVisible) {
-        return;
+        return std::nullopt;
     }
     const ScreenColour colour =
         screen.mode == ScreenMode::Text ? ScreenColour::LightGrey : ScreenColour::White;
-    const int left = (screen.cursorColumn - 1) * ScreenModel::kCellSize;
-    const int top = (screen.cursorRow - 1) * ScreenModel::kCellSize;
-    for (int line = kCursorFirstLine; line < ScreenModel::kCellSize; ++line) {
-        std::fill_n(rowOf(frame, top + line) + left, ScreenModel::kCellSize, colour);
+    return CursorBox{(screen.cursorColumn - 1) * ScreenModel::kCellSize,
+                     (screen.cursorRow - 1) * ScreenModel::kCellSize + kCursorFirstLine,
+                     ScreenModel::kCellSize, ScreenModel::kCellSize - kCursorFirstLine, colour};
+}
+
+void drawCursor(const ScreenModel& screen, ScreenFrame& frame) {
+    const std::optional<CursorBox> box = cursorBox(screen);
+    if (!box) {
+        return;
+    }
+    for (int y = box->top; y < box->top + box->height; ++y) {
+        std::fill_n(rowOf(frame, y) + box->left, box->width, box->colour);
     }
 }
 
@@ -87,4 +95,4 @@ RowSpan changedRows(const ScreenFrame& before, const ScreenFrame& after) {
     return {first, last - first + 1};
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,10 +1,10 @@
-#include "host/window/window_scale.h"
+#include "model/screen_scale.h"
 
 #include <algorithm>
 
 #include "model/graphics_page.h"
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -39,4 +39,4 @@ ScreenPlacement placeScreen(PixelSize window) {
             shown.width, shown.height};
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

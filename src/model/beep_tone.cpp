@@ -1,6 +1,6 @@
-#include "host/window/beep_tone.h"
+#include "model/beep_tone.h"
 
-namespace vyne::host {
+namespace vyne {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::vector<std::int16_t> beepSamples(int samplesPerSecond) {
     return samples;
 }
 
-}  // namespace vyne::host
+}  // namespace vyne

@@ -1,0 +1,48 @@
+#include "host/web/page_session.h"
+
+#include "model/cp437_unicode.h"
+
+namespace vyne::web {
+
+// What the page did before the session began, its first files among it,
+// is taken at once: a file that the address names is in the drive.
+PageSession::PageSession(Page& page)
+    : page_(page),
+      display_(page, page),
+      pump_(page, display_, drive_, keys_),
+      keyboard_(pump_, keys_) {
+    pump_.takeWaiting();
+}
+
+namespace {
+
+// Forgets the keys and the break typed so far; returns whether Return was
+// among them.
+bool forgetKeys(host::KeyQueue& keys) {
+    bool returnPressed = false;
+    for (Key key = keys.take(); !key.none(); key = keys.take()) {
+        returnPressed = returnPressed || key.is(kReturn);
+    }
+    keys.takeBreak();
+    return returnPressed;
+}
+
+}  // namespace
+
+void PageSession::holdEnded(const Text& report) {
+    page_.showEnded(utf8Of(report));
+    pump_.setDropOpener({});
+    forgetKeys(keys_);
+    pump_.takeStartAgain();
+    for (;;) {
+        pump_.takeWaiting();
+        if (pump_.takeStartAgain() || forgetKeys(keys_)) {
+            break;
+        }
+        pump_.waitForEvent();
+    }
+    forgetKeys(keys_);
+    page_.showRunning();
+}
+
+}  // namespace vyne::web

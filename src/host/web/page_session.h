@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/event_pump.h"
+#include "host/key_queue.h"
+#include "host/web/memory_drive.h"
+#include "host/web/page.h"
+#include "host/web/page_pump.h"
+#include "host/web/web_display.h"
+#include "services/display.h"
+#include "services/drive_files.h"
+#include "services/keyboard.h"
+
+namespace vyne::web {
+
+// The viewer in a page, for as long as the page is open: its display,
+// keyboard and drive, and one event pump for all of them. The drive keeps
+// its files from one run of the dialogue to the next.
+class PageSession {
+public:
+    explicit PageSession(Page& page);
+
+    Display& display() { return display_; }
+    Keyboard& keyboard() { return keyboard_; }
+    const DriveFiles& drive() const { return drive_; }
+    // The file the page's address names, to open at once.
+    std::optional<std::string> addressFile() { return page_.addressFile(); }
+
+    // While set, a file dropped alone on the page is opened when the opener
+    // says so: OpenDropped is thrown out of the keyboard.
+    void setDropOpener(std::function<bool()> opener) { pump_.setDropOpener(std::move(opener)); }
+
+    // After the end of the dialogue: the page says so, the screen keeps
+    // showing the end (the report, if any), until the person asks to start
+    // again (the button, or Return).
+    void holdEnded(const Text& report);
+
+private:
+    Page& page_;
+    MemoryDrive drive_;
+    WebDisplay display_;
+    host::KeyQueue keys_;
+    PagePump pump_;
+    host::PumpedKeyboard keyboard_;
+};
+
+}  // namespace vyne::web

@@ -1,0 +1,4 @@
+#pragma once
+
+// A viewer header that knows the browser.
+#include <emscripten.h>

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "host/web/page_session.h"
+#include "support/fake_page.h"
+
+namespace vyne::web {
+namespace {
+
+using testing::FakePage;
+using testing::pressed;
+
+PageEvent dropped(std::vector<std::string> names) {
+    FilesAdded added;
+    added.dropped = true;
+    for (std::string& name : names) {
+        added.files.push_back({std::move(name), {'1', '2'}});
+    }
+    return added;
+}
+
+PageEvent chosen(std::string name) {
+    FilesAdded added;
+    added.files.push_back({std::move(name), {'1'}});
+    return added;
+}
+
+std::vector<std::string> listed(const PageSession& session) {
+    std::vector<std::string> entries;
+    const std::optional<std::vector<ShortName>> names = session.drive().shortNames(0);
+    for (const ShortName& name : *names) {
+        entries.push_back(listingEntry(name));
+    }
+    return entries;
+}
+
+class PageSessionTest : public ::testing::Test {
+protected:
+    FakePage page;
+    std::optional<PageSession> session;
+
+    PageSession& start() {
+        session.emplace(page);
+        return *session;
+    }
+};
+
+TEST_F(PageSessionTest, TheFilesThePageStartsWithAreInTheDriveAtOnce) {
+    page.happen({chosen("CHART.DAT"), chosen("THIN.DAT"), AreaResized{{640, 400}}});
+    start();
+    EXPECT_EQ(listed(*session), (std::vector<std::string>{"CHART   .DAT", "THIN    .DAT"}));
+    ASSERT_EQ(page.placements.size(), 1U);
+    EXPECT_EQ(page.placements[0].scale, 1);
+}
+
+TEST_F(PageSessionTest, KeysComeInTheOrderTyped) {
+    Keyboard& keyboard = start().keyboard();
+    page.happen({pressed("ArrowUp", "ArrowUp"), pressed("\xc3\xa9", "KeyE"),
+                 pressed("Shift", "ShiftLeft"), pressed("Enter", "Enter")});
+    EXPECT_EQ(keyboard.poll(), Key::extended(0x48));
+    EXPECT_EQ(keyboard.poll(), Key::character(130));
+    EXPECT_EQ(keyboard.poll(), Key::character(13));
+    EXPECT_EQ(keyboard.poll(), Key{});
+    EXPECT_EQ(page.waits, 0) << "polling never waits";
+}
+
+TEST_F(PageSessionTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
+    Keyboard& keyboard = start().keyboard();
+    page.happen({pressed("\xe2\x82\xac", "KeyE")});
+    EXPECT_EQ(keyboard.poll(), Key{});
+    EXPECT_EQ(page.played.size(), 1U);
+}
+
+TEST_F(PageSessionTest, WaitingGivesThePageTheTimeUntilAKey) {
+    PageSession& pageSession = start();
+    ScreenModel screen;
+    screen.cursorVisible = true;
+    pageSession.display().present(screen);
+    page.thenWhileWaiting({AreaResized{{1280, 800}}});
+    page.thenWhileWaiting({pressed("x", "KeyX")});
+    EXPECT_EQ(pageSession.keyboard().wait(), Key::character('x'));
+    EXPECT_EQ(page.waits, 2) << "a new size wakes the program, which waits on";
+    EXPECT_EQ(page.shownRows.size(), 1U) << "the screen is shown before the page gets the time";
+    EXPECT_EQ(page.cursors.size(), 1U);
+}
+
+TEST_F(PageSessionTest, CtrlBreakEndsTheWaitWithTheBreakFlag) {
+    Keyboard& keyboard = start().keyboard();
+    page.thenWhileWaiting({pressed("Pause", "Pause", true)});
+    EXPECT_EQ(keyboard.wait(), Key{});
+    EXPECT_TRUE(keyboard.takeBreak());
+    EXPECT_FALSE(keyboard.takeBreak());
+}
+
+TEST_F(PageSessionTest, F11TurnsFullScreenOnOrOff) {
+    Keyboard& keyboard = start().keyboard();
+    page.happen({pressed("F11", "F11")});
+    EXPECT_EQ(keyboard.poll(), Key{});
+    EXPECT_EQ(page.fullScreenToggles, 1);
+}
+
+TEST_F(PageSessionTest, AFileDroppedAloneOpensWhenTheEntrySaysSo) {
+    PageSession& pageSession = start();
+    bool atPrompt = false;
+    pageSession.setDropOpener([&] { return atPrompt; });
+    page.happen({dropped({"ONE.DAT"})});
+    EXPECT_EQ(pageSession.keyboard().poll(), Key{}) << "not where it may open";
+    atPrompt = true;
+    page.happen({dropped({"TWO.DAT", "THREE.DAT"}), chosen("FOUR.DAT")});
+    EXPECT_EQ(pageSession.keyboard().poll(), Key{}) << "several files, or files chosen";
+    page.happen({dropped({"FIVE.DAT"})});
+    try {
+        pageSession.keyboard().poll();
+        FAIL() << "no OpenDropped";
+    } catch (const OpenDropped& open) {
+        EXPECT_EQ(open.name(), "FIVE.DAT");
+    }
+    EXPECT_EQ(listed(pageSession).size(), 5U);
+}
+
+TEST_F(PageSessionTest, SavingOffersThePictureOfTheGraphicsScreen) {
+    PageSession& pageSession = start();
+    pageSession.display().present(ScreenModel{});
+    page.happen({SaveAsked{}});
+    pageSession.keyboard().poll();
+    EXPECT_TRUE(page.downloads.empty());
+    EXPECT_EQ(page.notices.size(), 1U) << "the text screen holds no picture";
+
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    pageSession.display().present(screen);
+    page.happen({SaveAsked{}, pressed("s", "KeyS", true)});
+    pageSession.keyboard().poll();
+    ASSERT_EQ(page.downloads.size(), 2U);
+    EXPECT_EQ(page.downloads[0].first, "vyne-screen.png");
+    const std::vector<std::uint8_t>& png = page.downloads[1].second;
+    ASSERT_GT(png.size(), 24U);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    // IHDR's width and height, big-endian: 640 x 192.
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + 16, png.begin() + 24),
+              (std::vector<std::uint8_t>{0, 0, 2, 0x80, 0, 0, 0, 0xC0}));
+}
+
+TEST_F(PageSessionTest, AfterTheEndOnlyReturnOrTheButtonStartsAgain) {
+    PageSession& pageSession = start();
+    page.thenWhileWaiting({pressed("x", "KeyX"), pressed("Pause", "Pause", true)});
+    page.thenWhileWaiting({pressed("Enter", "Enter")});
+    // The report's e acute (code 130) reaches the page as UTF-8.
+    pageSession.holdEnded("*Break* \x82");
+    EXPECT_EQ(page.endings, (std::vector<std::string>{"*Break* \xc3\xa9"}));
+    EXPECT_EQ(page.runningShown, 1);
+    EXPECT_EQ(page.waits, 2);
+
+    page.thenWhileWaiting({StartAgainAsked{}});
+    pageSession.holdEnded("");
+    EXPECT_EQ(page.runningShown, 2);
+    EXPECT_FALSE(pageSession.keyboard().takeBreak()) << "the break before the start is forgotten";
+}
+
+}  // namespace
+}  // namespace vyne::web
