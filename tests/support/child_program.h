@@ -26,7 +26,9 @@ extern char** environ;
 
 namespace vyne::testing {
 
-// What one of the child's standard streams is.
+// What one of the child's standard streams is. A file is opened in the
+// child before the program starts, and the ChildProgram is made only once
+// it has started: a FIFO given here must have its other end opened first.
 struct ChildStream {
     enum class Kind { Inherited, Closed, File, Descriptor };
 
