@@ -1,8 +1,8 @@
+#include "host/terminal/symbol_coverage.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "host/terminal/symbol_coverage.h"
 
 namespace vyne::host {
 namespace {

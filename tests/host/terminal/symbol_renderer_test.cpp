@@ -1,8 +1,9 @@
+#include "host/terminal/symbol_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/terminal/symbol_renderer.h"
 #include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 

@@ -1,9 +1,9 @@
+#include "host/window/beep_tone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "host/window/beep_tone.h"
 
 namespace vyne::host {
 namespace {

@@ -1,8 +1,8 @@
+#include "host/window/screen_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "host/window/screen_frame.h"
 
 namespace vyne::host {
 namespace {
