@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +11,11 @@
 #include <csignal>
 #include <map>
 #include <regex>
+#include <utility>
 
 #include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
+#include "support/child_program.h"
 
 namespace vyne::e2e {
 namespace {
@@ -231,27 +232,15 @@ TEST(Endings, AWindowGrownAtStartUpIsGivenBackItsSize) {
 TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
     std::array<int, 2> errors{};
     ASSERT_EQ(::pipe(errors.data()), 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, errors[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
-    std::string binary = VYNE_BINARY;
-    std::array<char*, 2> arguments{binary.data(), nullptr};
+    testing::ChildLaunch launch;
+    launch.words = {VYNE_BINARY};
     // No desktop either, or the viewer would open its window instead.
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string_view text = *variable;
-        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) {
-            environment.push_back(*variable);
-        }
-    }
-    environment.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(),
-                            environment.data()),
-              0);
-    posix_spawn_file_actions_destroy(&files);
+    launch.environment = testing::environmentWithout({"DISPLAY=", "WAYLAND_DISPLAY="});
+    launch.input = testing::ChildStream::nothing();
+    launch.output = testing::ChildStream::descriptorOf(errors[1]);
+    launch.error = testing::ChildStream::descriptorOf(errors[1]);
+    testing::ChildProgram child(std::move(launch));
+    ASSERT_EQ(child.startError(), 0);
     ::close(errors[1]);
 
     std::string message;
@@ -265,8 +254,7 @@ TEST(Endings, WithoutATerminalVyneRefusesToStartWithStatusTwo) {
         message.append(bytes.data(), static_cast<std::size_t>(count));
     }
     ::close(errors[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = child.wait();
     EXPECT_TRUE(exitedWith(status, kExitNotATerminal)) << describe(status);
     EXPECT_NE(message.find("terminal"), std::string::npos) << message;
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << "no escape sequence written";

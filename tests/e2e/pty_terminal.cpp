@@ -5,7 +5,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "model/utf8_encoding.h"
 
@@ -25,7 +25,6 @@ constexpr std::string_view kLeaveAlternateScreen{"\x1b[?1049l"};
 constexpr std::string_view kPrimaryAttributesQuery{"\x1b[c"};
 constexpr std::string_view kSixelTerminalAnswer{"\x1b[?62;4c"};
 constexpr std::array kPassedVariables{"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
-constexpr int kLastSignal = 31;
 
 using vyne::appendUtf8;
 
@@ -94,71 +93,33 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 
-    // Everything the child needs is made before fork: after it, only
-    // async-signal-safe calls.
-    std::vector<std::string> variables{"TERM=xterm-256color", "LANG=" + launch.locale,
-                                       "LC_ALL=" + launch.locale,
-                                       "HOME=" + launch.workingDirectory.string()};
+    testing::ChildLaunch child;
+    child.words = {VYNE_BINARY};
+    child.words.insert(child.words.end(), launch.arguments.begin(), launch.arguments.end());
+    child.directory = launch.workingDirectory;
+    child.environment = {"TERM=xterm-256color", "LANG=" + launch.locale, "LC_ALL=" + launch.locale,
+                         "HOME=" + launch.workingDirectory.string()};
     for (const char* name : kPassedVariables) {
         if (const char* value = std::getenv(name)) {
-            variables.push_back(std::string(name) + "=" + value);
+            child.environment->push_back(std::string(name) + "=" + value);
         }
     }
-    std::vector<char*> environment;
-    for (std::string& variable : variables) {
-        environment.push_back(variable.data());
+    child.controllingTerminal = slave_;
+    child.input = testing::ChildStream::descriptorOf(slave_);
+    child.output = testing::ChildStream::descriptorOf(slave_);
+    child.error = launch.standardErrorClosed ? testing::ChildStream::closed()
+                                             : testing::ChildStream::descriptorOf(slave_);
+    child.defaultSignals = true;
+    child.withoutCoreDumps = true;
+    if (launch.underJobControl) {
+        child.entry = runAsAJob;
     }
-    environment.push_back(nullptr);
-    std::string binary = VYNE_BINARY;
-    std::vector<std::string> words = launch.arguments;
-    std::vector<char*> arguments{binary.data()};
-    for (std::string& word : words) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
-    const std::string directory = launch.workingDirectory.string();
-
-    child_ = ::fork();
-    if (child_ < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (child_ == 0) {
-        ::setsid();
-        ::ioctl(slave_, TIOCSCTTY, 0);
-        ::dup2(slave_, STDIN_FILENO);
-        ::dup2(slave_, STDOUT_FILENO);
-        ::dup2(slave_, STDERR_FILENO);
-        if (slave_ > STDERR_FILENO) {
-            ::close(slave_);
-        }
-        if (launch.standardErrorClosed) {
-            ::close(STDERR_FILENO);
-        }
-        for (int signal = 1; signal <= kLastSignal; ++signal) {
-            ::signal(signal, SIG_DFL);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (::chdir(directory.c_str()) != 0) {
-            ::_exit(126);
-        }
-        if (launch.underJobControl) {
-            runAsAJob(arguments.data(), environment.data());
-        }
-        ::execve(arguments[0], arguments.data(), environment.data());
-        ::_exit(127);
-    }
+    // A program that cannot start ends at once with status 127.
+    child_.emplace(std::move(child));
 }
 
 PtyTerminal::~PtyTerminal() {
-    if (!status_) {
-        ::kill(child_, SIGKILL);
-        int status = 0;
-        ::waitpid(child_, &status, 0);
-    }
+    child_.reset();
     ::close(master_);
     ::close(slave_);
     vterm_free(vterm_);
@@ -356,11 +317,11 @@ void PtyTerminal::resize(int rows, int columns) {
     ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtyTerminal::sendSignal(int signal) { ::kill(child_, signal); }
+void PtyTerminal::sendSignal(int signal) { child_->signal(signal); }
 
-void PtyTerminal::shellTakesTheTerminal() { ::kill(child_, SIGUSR1); }
+void PtyTerminal::shellTakesTheTerminal() { child_->signal(SIGUSR1); }
 
-void PtyTerminal::shellGivesTheTerminalToTheJob() { ::kill(child_, SIGUSR2); }
+void PtyTerminal::shellGivesTheTerminalToTheJob() { child_->signal(SIGUSR2); }
 
 void PtyTerminal::otherProgramWrites(std::string_view bytes) {
     [[maybe_unused]] const ssize_t written = ::write(slave_, bytes.data(), bytes.size());
@@ -369,13 +330,11 @@ void PtyTerminal::otherProgramWrites(std::string_view bytes) {
 pid_t PtyTerminal::foregroundGroup() const { return ::tcgetpgrp(master_); }
 
 std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
+    std::optional<int> status;
     const bool ended = waitUntil(
         [&] {
-            int status = 0;
-            if (!status_ && ::waitpid(child_, &status, WNOHANG) == child_) {
-                status_ = status;
-            }
-            return status_.has_value();
+            status = child_->ended();
+            return status.has_value();
         },
         timeout);
     if (ended) {
@@ -385,7 +344,7 @@ std::optional<int> PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
             pump(std::chrono::milliseconds(0));
         }
     }
-    return status_;
+    return status;
 }
 
 termios PtyTerminal::termiosNow() const {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child_program.h"
 #include "support/pseudo_terminal.h"
 
 namespace vyne::e2e {
@@ -114,8 +115,7 @@ private:
 
     int master_ = -1;
     int slave_ = -1;
-    pid_t child_ = -1;
-    std::optional<int> status_;
+    std::optional<testing::ChildProgram> child_;
     termios before_{};
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;

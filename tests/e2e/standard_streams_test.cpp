@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,9 +14,12 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "e2e/terminal_state.h"
+#include "support/child_program.h"
 #include "support/temp_directory.h"
 
 namespace vyne::e2e {
@@ -69,19 +71,19 @@ protected:
         }
     }
 
-    // Sets target up as the stream asks; the parent's ends are kept.
-    void arrange(posix_spawn_file_actions_t& files, int target, Stream stream, bool input) {
+    // Sets the child's stream up as the case asks; the parent's ends are kept.
+    void arrange(testing::ChildStream& target, Stream stream, bool input) {
         switch (stream) {
             case Stream::Terminal:
-                posix_spawn_file_actions_adddup2(&files, slave_, target);
+                target = testing::ChildStream::descriptorOf(slave_);
                 break;
             case Stream::Closed:
-                posix_spawn_file_actions_addclose(&files, target);
+                target = testing::ChildStream::closed();
                 break;
             case Stream::Pipe: {
                 std::array<int, 2>& pipe = input ? input_ : output_;
                 ASSERT_EQ(::pipe(pipe.data()), 0);
-                posix_spawn_file_actions_adddup2(&files, input ? pipe[0] : pipe[1], target);
+                target = testing::ChildStream::descriptorOf(input ? pipe[0] : pipe[1]);
                 if (input) {
                     // A whole answer waits in the pipe, as a script would send it.
                     const std::string_view typed{"PIC.FAX\r\rn\r"};
@@ -91,8 +93,7 @@ protected:
                 break;
             }
             case Stream::File:
-                posix_spawn_file_actions_addopen(&files, target, outputFile_.c_str(),
-                                                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                target = testing::ChildStream::writeTo(outputFile_);
                 break;
         }
     }
@@ -108,16 +109,13 @@ protected:
 };
 
 TEST_P(StandardStreams, OneLineOnStandardErrorAndStatusTwo) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    arrange(files, STDIN_FILENO, GetParam().input, true);
-    arrange(files, STDOUT_FILENO, GetParam().output, false);
-    posix_spawn_file_actions_adddup2(&files, errors_[1], STDERR_FILENO);
-    std::string binary = VYNE_BINARY;
-    std::array<char*, 2> arguments{binary.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, binary.c_str(), &files, nullptr, arguments.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
+    testing::ChildLaunch launch;
+    launch.words = {VYNE_BINARY};
+    arrange(launch.input, GetParam().input, true);
+    arrange(launch.output, GetParam().output, false);
+    launch.error = testing::ChildStream::descriptorOf(errors_[1]);
+    testing::ChildProgram child(std::move(launch));
+    ASSERT_EQ(child.startError(), 0);
     // Only the child holds the writing ends now, so the pipes end with it.
     for (int* fd : {&errors_[1], &output_[1]}) {
         if (*fd >= 0) {
@@ -128,15 +126,10 @@ TEST_P(StandardStreams, OneLineOnStandardErrorAndStatusTwo) {
 
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     const std::string message = readAll(errors_[0], deadline);
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        ::usleep(10'000);
-    }
-    if (ended != child) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
+    const std::optional<int> status =
+        child.waitForExit(std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()));
+    if (!status) {
         FAIL() << "vyne did not end";
     }
     EXPECT_TRUE(exitedWith(status, kExitNotATerminal)) << describe(status);

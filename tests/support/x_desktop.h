@@ -5,11 +5,8 @@
 // their pixels read back.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,96 +18,49 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "support/child_program.h"
 
 namespace vyne::testing {
 
-// The words as the null-ended array of pointers that exec and posix_spawn
-// take; the words must outlive it.
-inline std::vector<char*> nullEndedArray(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& word : words) {
-        pointers.push_back(word.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// A program started with posix_spawn: standard input from /dev/null and its
-// output into a file, in a directory of its own choosing; killed at the end
-// if still running.
-class SpawnedProgram {
+// A program started with standard input from /dev/null and its output into
+// a file, in a directory of its own choosing; killed at the end if still
+// running.
+class SpawnedProgram : public ChildProgram {
 public:
     SpawnedProgram(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& extraEnvironment,
-                   const std::filesystem::path& directory, const std::filesystem::path& output) {
+                   const std::filesystem::path& directory, const std::filesystem::path& output)
+        : ChildProgram(launch(arguments, extraEnvironment, directory, output)) {
+        if (!started()) {
+            throw std::runtime_error("cannot start " + arguments[0]);
+        }
+    }
+
+private:
+    static ChildLaunch launch(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& extraEnvironment,
+                              const std::filesystem::path& directory,
+                              const std::filesystem::path& output) {
         // The desktop is only the one given; a variable given replaces the
         // test's own.
         std::vector<std::string> replaced{"DISPLAY=", "WAYLAND_DISPLAY="};
         for (const std::string& variable : extraEnvironment) {
             replaced.push_back(variable.substr(0, variable.find('=') + 1));
         }
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string text = *variable;
-            if (std::none_of(replaced.begin(), replaced.end(),
-                             [&](const std::string& name) { return text.starts_with(name); })) {
-                variables.push_back(text);
-            }
-        }
-        variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
-        std::vector<std::string> words = arguments;
-        std::vector<char*> argv = nullEndedArray(words);
-        std::vector<char*> envp = nullEndedArray(variables);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-        if (!directory.empty()) {
-            posix_spawn_file_actions_addchdir_np(&files, directory.c_str());
-        }
-        const int failed =
-            ::posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (failed != 0) {
-            throw std::runtime_error("cannot start " + arguments[0]);
-        }
+        ChildLaunch launch;
+        launch.words = arguments;
+        launch.directory = directory;
+        launch.environment = environmentWithout(replaced);
+        launch.environment->insert(launch.environment->end(), extraEnvironment.begin(),
+                                   extraEnvironment.end());
+        launch.input = ChildStream::nothing();
+        launch.output = ChildStream::writeTo(output);
+        launch.error = ChildStream::descriptorOf(STDOUT_FILENO);
+        return launch;
     }
-    ~SpawnedProgram() {
-        if (!status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    SpawnedProgram(const SpawnedProgram&) = delete;
-    SpawnedProgram& operator=(const SpawnedProgram&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The wait status once the program has ended within the timeout.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!status_) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else if (std::chrono::steady_clock::now() > deadline) {
-                break;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::optional<int> status_;
 };
 
 // An Xvfb server on a display number it chooses itself.
@@ -121,18 +71,15 @@ public:
         if (::pipe(pipeFds) != 0) {
             throw std::runtime_error("pipe failed");
         }
-        const std::string fd = std::to_string(pipeFds[1]);
-        std::vector<std::string> words{"Xvfb", "-displayfd", fd,    "-screen", "0",
-                                       screen, "-nolisten",  "tcp", "-noreset"};
-        std::vector<char*> argv = nullEndedArray(words);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = ::posix_spawnp(&pid_, "Xvfb", &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
+        ChildLaunch launch;
+        launch.words = {"Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
+                        "-screen",   "0",          screen,
+                        "-nolisten", "tcp",        "-noreset"};
+        launch.output = ChildStream::nowhere();
+        launch.error = ChildStream::nowhere();
+        server_.emplace(std::move(launch));
         ::close(pipeFds[1]);
-        if (failed != 0) {
+        if (!server_->started()) {
             ::close(pipeFds[0]);
             throw std::runtime_error("cannot start Xvfb");
         }
@@ -156,8 +103,8 @@ public:
         if (connection_ != nullptr) {
             XCloseDisplay(connection_);
         }
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+        server_->signal(SIGTERM);
+        server_->wait();
     }
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -210,7 +157,7 @@ public:
     }
 
 private:
-    pid_t pid_ = 0;
+    std::optional<ChildProgram> server_;
     std::string display_;
     ::Display* connection_ = nullptr;
 };

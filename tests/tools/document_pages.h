@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/child_program.h"
 #include "tools/bitmap.h"
 #include "tools/tool_process.h"
 
@@ -64,17 +66,18 @@ inline std::vector<TiffPage> loadTiffPages(const std::filesystem::path& path) {
     return pages;
 }
 
-// Output of a command line, "" when it could not run.
-inline std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (std::FILE* const pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;) {
-            text.append(buffer, got);
-        }
-        ::pclose(pipe);
-    }
-    return text;
+// What a program writes on its standard output, "" when it could not run.
+inline std::string commandOutput(const std::vector<std::string>& words) {
+    ChildLaunch launch;
+    launch.words = words;
+    return outputOf(std::move(launch)).out;
+}
+
+// A program's wait status, -1 when it could not run; its output is dropped.
+inline int commandStatus(const std::vector<std::string>& words) {
+    ChildLaunch launch;
+    launch.words = words;
+    return outputOf(std::move(launch)).status;
 }
 
 // Every page of a PDF drawn by pdftoppm at a fax's normal-mode resolution,
@@ -82,9 +85,8 @@ inline std::string commandOutput(const std::string& command) {
 inline std::vector<Bitmap> rasterisePdf(const std::filesystem::path& path) {
     const std::filesystem::path directory = path.parent_path() / (path.stem().string() + "-drawn");
     std::filesystem::create_directories(directory);
-    const std::string command = "pdftoppm -rx 204 -ry 98 -mono '" + path.string() + "' '" +
-                                (directory / "page").string() + "'";
-    if (std::system(command.c_str()) != 0) {
+    if (commandStatus({"pdftoppm", "-rx", "204", "-ry", "98", "-mono", path.string(),
+                       (directory / "page").string()}) != 0) {
         throw std::runtime_error("pdftoppm failed on " + path.string());
     }
     // pdftoppm numbers its files with as many digits as the last page needs.

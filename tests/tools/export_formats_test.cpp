@@ -129,8 +129,7 @@ TEST(ExportFormats, TiffPagesAreGroup4AtFaxResolutionAndNumbered) {
         EXPECT_EQ(pages[i].pageNumber, i);
         EXPECT_EQ(pages[i].pageCount, 3);
     }
-    const std::string info =
-        commandOutput("tiffinfo '" + (directory.path() / "out.TIFF").string() + "'");
+    const std::string info = commandOutput({"tiffinfo", (directory.path() / "out.TIFF").string()});
     EXPECT_NE(info.find("Compression Scheme: CCITT Group 4"), std::string::npos) << info;
     EXPECT_NE(info.find("Resolution: 204, 98 pixels/inch"), std::string::npos) << info;
     EXPECT_NE(info.find("Photometric Interpretation: min-is-white"), std::string::npos) << info;
@@ -149,12 +148,12 @@ TEST(ExportFormats, PdfPassesQpdfWithOneCcittImageAPageAtFaxResolution) {
     directory.write("in.dat", drawnScreens());
     ASSERT_EQ(render(directory, {"in.dat", "out.pdf"}).status, 0);
     const std::string pdf = (directory.path() / "out.pdf").string();
-    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
-    const std::string info = commandOutput("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(commandStatus({"qpdf", "--check", pdf}), 0);
+    const std::string info = commandOutput({"pdfinfo", pdf});
     EXPECT_EQ(fieldOf(info, "Pages:"), "3") << info;
     EXPECT_EQ(fieldOf(info, "Page size:"), "225.882 x 141.061 pts") << info;
     // page num type width height color comp bpc enc interp object generation x-ppi y-ppi ...
-    std::istringstream images(commandOutput("pdfimages -list '" + pdf + "'"));
+    std::istringstream images(commandOutput({"pdfimages", "-list", pdf}));
     std::string line;
     std::getline(images, line);
     std::getline(images, line);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_directory.h"
@@ -34,47 +35,17 @@ mode_t typeOf(const fs::path& path) {
     return status.st_mode & S_IFMT;
 }
 
-std::string readAll(int descriptor) {
-    std::string bytes;
-    std::array<char, 1 << 16> chunk{};
-    for (ssize_t got = 0; (got = ::read(descriptor, chunk.data(), chunk.size())) > 0;) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
-
 // Runs a program in directory with its standard output a pipe, and
 // collects what comes through the pipe and the exit status.
 ToolRun runIntoPipe(const std::string& program, const std::vector<std::string>& arguments,
                     const fs::path& directory) {
-    std::array<int, 2> pipe{};
-    if (::pipe(pipe.data()) != 0) {
-        return {};
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::close(pipe[0]);
-        ::close(pipe[1]);
-        if (::chdir(directory.c_str()) != 0) {
-            ::_exit(127);
-        }
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
+    ChildLaunch launch;
+    launch.words = programWords(program, arguments);
+    launch.directory = directory;
+    const ProgramOutput output = outputOf(std::move(launch));
     ToolRun run;
-    run.out = readAll(pipe[0]);
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = output.out;
+    run.status = output.status >= 0 && WIFEXITED(output.status) ? WEXITSTATUS(output.status) : -1;
     return run;
 }
 

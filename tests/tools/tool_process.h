@@ -1,7 +1,5 @@
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/child_program.h"
 
 namespace vyne::testing {
 
@@ -25,45 +25,29 @@ inline std::string readWhole(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Starts a program in directory with the given arguments, its standard
+// The words of a program and its arguments.
+inline std::vector<std::string> programWords(const std::string& program,
+                                             const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
+// A program started in directory with the given arguments, its standard
 // input from the file input, its standard output and error into the files
 // out and err of capture; every signal at its default action, as from an
-// interactive shell. The child's id.
-inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& directory, const std::string& input,
-                          const std::filesystem::path& capture) {
-    const std::string outPath = (capture / "out").string();
-    const std::string errPath = (capture / "err").string();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(directory.c_str()) != 0) {
-            ::_exit(127);
-        }
-        const int in = ::open(input.c_str(), O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) {
-            ::_exit(127);
-        }
-        ::dup2(in, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-            ::signal(signal, SIG_DFL);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    return child;
+// interactive shell.
+inline ChildLaunch toolLaunch(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::filesystem::path& directory, const std::string& input,
+                              const std::filesystem::path& capture) {
+    ChildLaunch launch;
+    launch.words = programWords(program, arguments);
+    launch.directory = directory;
+    launch.input = ChildStream::readFrom(input);
+    launch.output = ChildStream::writeTo(capture / "out", 0600);
+    launch.error = ChildStream::writeTo(capture / "err", 0600);
+    launch.defaultSignals = true;
+    return launch;
 }
 
 // Runs a program in directory with the given arguments, standard input
@@ -73,11 +57,12 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
     const std::filesystem::path capture =
         std::filesystem::temp_directory_path() / ("vyne-tool-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(capture);
-    const pid_t child = startProgram(program, arguments, directory, "/dev/null", capture);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     ToolRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    {
+        ChildProgram child(toolLaunch(program, arguments, directory, "/dev/null", capture));
+        const int status = child.wait();
+        run.status = child.started() && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     run.out = readWhole(capture / "out");
     run.err = readWhole(capture / "err");
     std::filesystem::remove_all(capture);

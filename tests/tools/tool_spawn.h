@@ -1,13 +1,13 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/child_program.h"
 #include "tools/tool_process.h"
 
 namespace vyne::testing {
@@ -19,39 +19,34 @@ class SpawnedTool {
 public:
     SpawnedTool(const std::string& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& directory, const std::string& input = "/dev/null")
-        : capture_(directory.parent_path() / (directory.filename().string() + "-capture")) {
-        std::filesystem::create_directories(capture_);
-        pid_ = startProgram(program, arguments, directory, input, capture_);
-    }
+        : capture_(madeCapture(directory)),
+          child_(toolLaunch(program, arguments, directory, input, capture_)) {}
     ~SpawnedTool() {
-        if (!waited_) {
-            ::kill(pid_, SIGKILL);
-            wait();
-        }
+        child_.signal(SIGKILL);
+        child_.wait();
         std::error_code ignored;
         std::filesystem::remove_all(capture_, ignored);
     }
     SpawnedTool(const SpawnedTool&) = delete;
     SpawnedTool& operator=(const SpawnedTool&) = delete;
 
-    void signal(int number) const { ::kill(pid_, number); }
+    void signal(int number) const { child_.signal(number); }
 
     // The wait status.
-    int wait() {
-        if (!waited_) {
-            ::waitpid(pid_, &status_, 0);
-            waited_ = true;
-        }
-        return status_;
-    }
+    int wait() { return child_.wait(); }
     std::string out() const { return readWhole(capture_ / "out"); }
     std::string err() const { return readWhole(capture_ / "err"); }
 
 private:
+    static std::filesystem::path madeCapture(const std::filesystem::path& directory) {
+        std::filesystem::path capture =
+            directory.parent_path() / (directory.filename().string() + "-capture");
+        std::filesystem::create_directories(capture);
+        return capture;
+    }
+
     std::filesystem::path capture_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool waited_ = false;
+    ChildProgram child_;
 };
 
 // Runs a tool to its end with standard input from a file.

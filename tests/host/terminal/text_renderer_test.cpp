@@ -1,12 +1,13 @@
 // What goes out as characters: the text renderer writes only the cells that
 // changed, and the display's text and symbol modes go through it.
+#include "host/terminal/text_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string_view>
 
 #include "host/terminal/terminal_display.h"
-#include "host/terminal/text_renderer.h"
 #include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 

@@ -1,10 +1,11 @@
+#include "host/terminal/page_scaling.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/terminal/page_scaling.h"
 #include "model/graphics_page.h"
 
 namespace vyne::host {

@@ -1,9 +1,9 @@
+#include "host/terminal/symbol_coverage.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <optional>
-
-#include "host/terminal/symbol_coverage.h"
 
 namespace vyne::host {
 namespace {

@@ -23,7 +23,6 @@ constexpr Ms kAfterThePause = KeyDecoder::kEscapeTimeout + 10ms;
 constexpr Ms kWithinTheSequenceTimeout = KeyDecoder::kSequenceTimeout - 100ms;
 constexpr Ms kAfterTheSequenceTimeout = KeyDecoder::kSequenceTimeout + 100ms;
 
-DecodedInput key(std::string_view text) { return {InputKind::Key, Key::fromText(text), {}}; }
 DecodedInput key(char code) {
     return {InputKind::Key, Key::character(static_cast<std::uint8_t>(code)), {}};
 }

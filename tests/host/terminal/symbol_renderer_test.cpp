@@ -1,3 +1,5 @@
+#include "host/terminal/symbol_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "host/terminal/symbol_renderer.h"
 #include "model/font8x8.h"
 #include "support/glyph_drawing.h"
 

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,16 +15,31 @@
 #include "host/terminal/pixel_protocol.h"
 #include "host/terminal/terminal_display.h"
 #include "model/graphics_page.h"
+#include "support/fake_iterm_terminal.h"
+#include "support/fake_kitty_terminal.h"
+#include "support/fake_sixel_terminal.h"
 #include "support/glyph_drawing.h"
+#include "support/pixel_canvas.h"
+#include "support/png_payload.h"
 
 namespace vyne::host {
 namespace {
+
+using testing::Canvas;
+using testing::decodePng;
+using testing::fromBase64;
+using testing::itermFile;
+using testing::KittyCommand;
+using testing::kittyCommands;
+using testing::KittyImage;
+using testing::KittyTerminal;
+using testing::kUntouched;
+using testing::SixelTerminal;
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kUntouched = 0xFF000000;  // no colour a protocol can paint
 
 // ---------------------------------------------------------------------------
 // Pages and what they must look like
@@ -136,17 +148,6 @@ CellRect onPage(CellRect rect) {
     rect.lastColumn = std::min(rect.lastColumn, kColumns);
     return rect;
 }
-
-// A screen of pixels, or an image of the rect alone.
-struct Canvas {
-    Canvas(int w, int h, std::uint32_t fill)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w * h), fill) {}
-    std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-};
 
 // The colour of an ink level: black, the greys at a quarter, half and three
 // quarters of white (sixel registers of 25, 50 and 75 %), white.
@@ -259,406 +260,6 @@ bool hasScrollingControls(std::string_view bytes) {
         }
     }
     return false;
-}
-
-// ---------------------------------------------------------------------------
-// A sixel terminal: the screen in pixels, the cursor, DECSDM, and the
-// scrolling rule of xterm, where a graphics new line after a band that drew
-// on the bottom text row scrolls the screen (or, with DECSDM, drops the rest
-// of the image).
-
-class SixelTerminal {
-public:
-    SixelTerminal(CellPixels cell, bool knowsDisplayMode)
-        : cell_(cell),
-          knowsDisplayMode_(knowsDisplayMode),
-          screen_(kColumns * cell.width, kRows * cell.height, kUntouched) {}
-
-    void feed(std::string_view bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            if (bytes[i] != '\x1b' || i + 1 >= bytes.size()) {
-                ++printable_;
-                ++i;
-            } else if (bytes[i + 1] == '[') {
-                i = control(bytes, i + 2);
-            } else if (bytes[i + 1] == 'P') {
-                const std::size_t end = bytes.find("\x1b\\", i);
-                ASSERT_NE(end, std::string_view::npos) << "sixel without its string terminator";
-                sixel(bytes.substr(i + 2, end - i - 2));
-                i = end + 2;
-            } else {
-                ADD_FAILURE() << "unexpected escape " << bytes[i + 1];
-                i += 2;
-            }
-        }
-    }
-
-    const Canvas& screen() const { return screen_; }
-    int scrolls() const { return scrolls_; }
-    int offScreen() const { return offScreen_; }
-    int printable() const { return printable_; }
-    bool displayMode() const { return displayMode_; }
-    int images() const { return images_; }
-    // Pixels inside an image's extent that no colour painted.
-    int unpainted() const { return unpainted_; }
-
-private:
-    std::size_t control(std::string_view bytes, std::size_t i) {
-        std::string parameters;
-        while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7E)) {
-            parameters += bytes[i++];
-        }
-        const char final = i < bytes.size() ? bytes[i] : '\0';
-        if (final == 'H') {
-            int row = 1;
-            int column = 1;
-            if (!parameters.empty()) {
-                std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
-            }
-            cursorRow_ = row;
-            cursorColumn_ = column;
-        } else if (parameters == "?80" && (final == 'h' || final == 'l')) {
-            displayMode_ = final == 'h';
-        } else {
-            ADD_FAILURE() << "unexpected control sequence " << parameters << final;
-        }
-        return i + 1;
-    }
-
-    static int number(std::string_view text, std::size_t& i) {
-        int value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            value = value * 10 + (text[i++] - '0');
-        }
-        return value;
-    }
-
-    static std::vector<int> numbers(std::string_view text, std::size_t& i) {
-        std::vector<int> values{number(text, i)};
-        while (i < text.size() && text[i] == ';') {
-            ++i;
-            values.push_back(number(text, i));
-        }
-        return values;
-    }
-
-    void sixel(std::string_view body) {
-        ++images_;
-        std::size_t i = 0;
-        const std::vector<int> parameters = numbers(body, i);
-        ASSERT_LT(i, body.size());
-        ASSERT_EQ(body[i], 'q') << "not a sixel string";
-        ++i;
-        const bool transparent = parameters.size() > 1 && parameters[1] == 1;
-        const bool atHome = knowsDisplayMode_ && displayMode_;
-        const int originX = atHome ? 0 : (cursorColumn_ - 1) * cell_.width;
-        const int originY = atHome ? 0 : (cursorRow_ - 1) * cell_.height;
-        const int bottomRowTop = (kRows - 1) * cell_.height;
-        std::map<int, std::uint32_t> registers;
-        std::uint32_t colour = kWhite;
-        int x = 0;
-        int bandTop = 0;
-        int lowestDrawn = -1;
-        int extentX = 0;
-        int extentY = 0;
-        painted_.assign(screen_.pixels.size(), false);
-        while (i < body.size()) {
-            const char c = body[i];
-            if (c == '"') {
-                ++i;
-                const std::vector<int> raster = numbers(body, i);
-                if (raster.size() >= 4) {
-                    extentX = std::max(extentX, raster[2]);
-                    extentY = std::max(extentY, raster[3]);
-                }
-            } else if (c == '#') {
-                ++i;
-                const std::vector<int> colourParameters = numbers(body, i);
-                if (colourParameters.size() == 5) {
-                    ASSERT_EQ(colourParameters[1], 2) << "only RGB colours are expected";
-                    const auto channel = [](int percent) {
-                        return static_cast<std::uint32_t>((percent * 255 + 50) / 100);
-                    };
-                    registers[colourParameters[0]] = channel(colourParameters[2]) << 16 |
-                                                     channel(colourParameters[3]) << 8 |
-                                                     channel(colourParameters[4]);
-                } else {
-                    ASSERT_EQ(colourParameters.size(), 1U);
-                    ASSERT_TRUE(registers.count(colourParameters[0]))
-                        << "colour used before it was defined";
-                    colour = registers[colourParameters[0]];
-                }
-            } else if (c == '$') {
-                x = 0;
-                ++i;
-            } else if (c == '-') {
-                if (lowestDrawn >= bottomRowTop) {
-                    ++scrolls_;
-                }
-                x = 0;
-                bandTop += 6;
-                ++i;
-            } else {
-                int count = 1;
-                if (c == '!') {
-                    ++i;
-                    count = number(body, i);
-                    ASSERT_LT(i, body.size());
-                }
-                const char data = body[i++];
-                ASSERT_GE(data, '?');
-                ASSERT_LE(data, '~');
-                const int bits = data - '?';
-                extentX = std::max(extentX, x + count);
-                extentY = std::max(extentY, bandTop + 6);
-                for (int n = 0; n < count; ++n, ++x) {
-                    for (int bit = 0; bit < 6; ++bit) {
-                        if ((bits >> bit & 1) != 0) {
-                            const int y = originY + bandTop + bit;
-                            paint(originX + x, y, colour);
-                            lowestDrawn = std::max(lowestDrawn, y);
-                        }
-                    }
-                }
-            }
-        }
-        for (int y = originY; y < std::min(originY + extentY, screen_.height); ++y) {
-            for (int x = originX; x < std::min(originX + extentX, screen_.width); ++x) {
-                unpainted_ += painted_[static_cast<std::size_t>(y * screen_.width + x)] ? 0 : 1;
-            }
-        }
-        // Without P2=1 every position of the image that no colour painted
-        // takes the background, register 0.
-        if (!transparent) {
-            for (int y = originY; y < std::min(originY + extentY, screen_.height); ++y) {
-                for (int x = originX; x < std::min(originX + extentX, screen_.width); ++x) {
-                    if (!painted_[static_cast<std::size_t>(y * screen_.width + x)]) {
-                        screen_.at(x, y) = registers[0];
-                    }
-                }
-            }
-        }
-    }
-
-    void paint(int x, int y, std::uint32_t colour) {
-        if (x >= screen_.width || y >= screen_.height) {
-            ++offScreen_;
-            return;
-        }
-        screen_.at(x, y) = colour;
-        painted_[static_cast<std::size_t>(y * screen_.width + x)] = true;
-    }
-
-    CellPixels cell_;
-    bool knowsDisplayMode_;
-    Canvas screen_;
-    std::vector<bool> painted_;
-    int cursorRow_ = 1;
-    int cursorColumn_ = 1;
-    bool displayMode_ = false;
-    int scrolls_ = 0;
-    int offScreen_ = 0;
-    int printable_ = 0;
-    int images_ = 0;
-    int unpainted_ = 0;
-};
-
-// ---------------------------------------------------------------------------
-// Base64 and PNG, read back independently of the encoder
-
-std::optional<std::vector<std::uint8_t>> fromBase64(std::string_view text) {
-    constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    if (text.size() % 4 != 0) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t group = 0;
-        int padding = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            std::uint32_t value = 0;
-            if (c == '=' && i + 4 == text.size() && k >= 2) {
-                ++padding;
-            } else {
-                const std::size_t found = kAlphabet.find(c);
-                if (found == std::string_view::npos || padding > 0) {
-                    return std::nullopt;
-                }
-                value = static_cast<std::uint32_t>(found);
-            }
-            group = group << 6 | value;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        }
-        if (padding < 1) {
-            bytes.push_back(static_cast<std::uint8_t>(group));
-        }
-    }
-    return bytes;
-}
-
-struct DecodedPng {
-    int bitDepth = 0;
-    Canvas image{0, 0, 0};
-};
-
-std::optional<DecodedPng> decodePng(const std::vector<std::uint8_t>& file) {
-    constexpr std::size_t kBitDepthOffset = 24;  // signature, IHDR length and type, width, height
-    if (file.size() <= kBitDepthOffset) {
-        return std::nullopt;
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-        return std::nullopt;
-    }
-    DecodedPng decoded;
-    decoded.bitDepth = file[kBitDepthOffset];
-    decoded.image = Canvas(static_cast<int>(image.width), static_cast<int>(image.height), 0);
-    for (std::size_t i = 0; i < decoded.image.pixels.size(); ++i) {
-        decoded.image.pixels[i] = static_cast<std::uint32_t>(rgb[3 * i]) << 16 |
-                                  static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    }
-    return decoded;
-}
-
-// ---------------------------------------------------------------------------
-// Kitty and iTerm2 escape strings
-
-struct KittyCommand {
-    std::map<std::string, std::string> keys;
-    std::string payload;
-};
-
-std::vector<KittyCommand> kittyCommands(std::string_view bytes) {
-    std::vector<KittyCommand> commands;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (bytes.substr(i, 2) == "\x1b[") {
-            // A cursor position before an image.
-            const std::size_t final = bytes.find('H', i);
-            if (final == std::string_view::npos) {
-                ADD_FAILURE() << "control sequence cut short at " << i;
-                return commands;
-            }
-            i = final + 1;
-            continue;
-        }
-        if (bytes.substr(i, 3) != "\x1b_G") {
-            ADD_FAILURE() << "bytes outside a graphics command at " << i;
-            return commands;
-        }
-        const std::size_t end = bytes.find("\x1b\\", i);
-        if (end == std::string_view::npos) {
-            ADD_FAILURE() << "graphics command without its terminator";
-            return commands;
-        }
-        const std::string_view body = bytes.substr(i + 3, end - i - 3);
-        const std::size_t semicolon = body.find(';');
-        const std::string_view control = body.substr(0, semicolon);
-        KittyCommand command;
-        if (semicolon != std::string_view::npos) {
-            command.payload = body.substr(semicolon + 1);
-        }
-        std::size_t at = 0;
-        while (at < control.size()) {
-            std::size_t comma = control.find(',', at);
-            if (comma == std::string_view::npos) {
-                comma = control.size();
-            }
-            const std::string_view pair = control.substr(at, comma - at);
-            const std::size_t equals = pair.find('=');
-            command.keys[std::string(pair.substr(0, equals))] =
-                equals == std::string_view::npos ? "" : std::string(pair.substr(equals + 1));
-            at = comma + 1;
-        }
-        commands.push_back(std::move(command));
-        i = end + 2;
-    }
-    return commands;
-}
-
-// What a kitty terminal keeps: the images placed, by id, in order.
-struct KittyImage {
-    std::map<std::string, std::string> keys;
-    std::string payload;
-    std::vector<std::size_t> chunkSizes;
-    std::vector<std::string> more;
-};
-
-struct KittyTerminal {
-    void feed(std::string_view bytes) {
-        std::optional<KittyImage> open;
-        for (const KittyCommand& command : kittyCommands(bytes)) {
-            if (open) {
-                EXPECT_FALSE(command.keys.count("a"))
-                    << "a new command inside a chunked transmission";
-            } else if (command.keys.count("a") && command.keys.at("a") == "d") {
-                ASSERT_EQ(command.keys.count("i"), 1U);
-                EXPECT_EQ(command.keys.at("d"), "I") << "deletions should free the image data";
-                EXPECT_EQ(live.erase(command.keys.at("i")), 1U)
-                    << "deleted an image that was not there";
-                continue;
-            } else {
-                open = KittyImage{command.keys, {}, {}, {}};
-            }
-            open->payload += command.payload;
-            open->chunkSizes.push_back(command.payload.size());
-            open->more.push_back(command.keys.count("m") ? command.keys.at("m") : "");
-            if (open->more.back() != "1") {
-                const std::string id = open->keys.count("i") ? open->keys.at("i") : "";
-                EXPECT_FALSE(live.count(id)) << "image id used twice";
-                live.insert(id);
-                placed.push_back(std::move(*open));
-                open.reset();
-            }
-        }
-        EXPECT_FALSE(open) << "transmission left unfinished";
-    }
-
-    std::set<std::string> live;
-    std::vector<KittyImage> placed;
-};
-
-struct ItermFile {
-    std::map<std::string, std::string> keys;
-    std::string payload;
-};
-
-std::optional<ItermFile> itermFile(std::string_view bytes) {
-    constexpr std::string_view kStart = "\x1b]1337;File=";
-    if (bytes.substr(0, kStart.size()) != kStart || bytes.back() != '\a') {
-        return std::nullopt;
-    }
-    const std::size_t colon = bytes.find(':');
-    if (colon == std::string_view::npos || bytes.find('\a') != bytes.size() - 1) {
-        return std::nullopt;
-    }
-    ItermFile file;
-    const std::string_view arguments = bytes.substr(kStart.size(), colon - kStart.size());
-    std::size_t at = 0;
-    while (at < arguments.size()) {
-        std::size_t end = arguments.find(';', at);
-        if (end == std::string_view::npos) {
-            end = arguments.size();
-        }
-        const std::string_view pair = arguments.substr(at, end - at);
-        const std::size_t equals = pair.find('=');
-        file.keys[std::string(pair.substr(0, equals))] = std::string(pair.substr(equals + 1));
-        at = end + 1;
-    }
-    file.payload = bytes.substr(colon + 1, bytes.size() - colon - 2);
-    return file;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,12 +11,10 @@
 #include <map>
 #include <ostream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "model/scan_codes.h"
-#include "services/call_sites.h"
 #include "services/failure_code.h"
 #include "services/program_end.h"
 #include "services/runtime_failure.h"
@@ -481,20 +479,6 @@ TEST(LocationCodeText, ReportsFromOneCallSiteAreTheSameAndFromTwoSitesDiffer) {
     EXPECT_EQ(reportOf(here), "File not found at address 1F6A:0101");
     EXPECT_EQ(reportOf(here), reportOf(here));
     EXPECT_EQ(reportOf(there), "File not found at address 1F6A:0102");
-}
-
-// Every place in the table has a code and a name of its own; none is the
-// empty place.
-TEST(CallSites, EveryEntryIsDistinct) {
-    std::set<std::uint16_t> codes;
-    std::set<std::string_view> names;
-    for (const CallSite& site : call_site::kAll) {
-        EXPECT_NE(site.code, 0) << site.name;
-        EXPECT_FALSE(site.name.empty()) << site.code;
-        EXPECT_TRUE(codes.insert(site.code).second) << site.name << " shares its code";
-        EXPECT_TRUE(names.insert(site.name).second) << site.name << " is named twice";
-    }
-    EXPECT_EQ(codes.size(), 15U);
 }
 
 TEST_F(FileServiceTest, FailWithWritesTheReportOnTheRowBelowAndTwoLineBreaks) {

@@ -1,9 +1,9 @@
+#include "host/terminal/page_diff.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
-
-#include "host/terminal/page_diff.h"
 
 namespace vyne::host {
 namespace {
