@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,10 +29,12 @@ inline std::string readWhole(const std::filesystem::path& path) {
 // Starts a program in directory with the given arguments, its standard
 // input from the file input, its standard output and error into the files
 // out and err of capture; every signal at its default action, as from an
-// interactive shell. The child's id.
+// interactive shell, but those ignored, as nohup leaves them. The child's
+// id.
 inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& directory, const std::string& input,
-                          const std::filesystem::path& capture) {
+                          const std::filesystem::path& capture,
+                          const std::vector<int>& ignored = {}) {
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
     std::vector<char*> argv;
@@ -54,9 +57,17 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-            ::signal(signal, SIG_DFL);
+        for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+            if (signal != SIGKILL && signal != SIGSTOP) {
+                ::signal(signal, SIG_DFL);
+            }
         }
+        for (const int signal : ignored) {
+            ::signal(signal, SIG_IGN);
+        }
+        // An ending signal that dumps core leaves no core file behind.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -4,8 +4,10 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/tool_process.h"
@@ -18,10 +20,11 @@ namespace vyne::testing {
 class SpawnedTool {
 public:
     SpawnedTool(const std::string& program, const std::vector<std::string>& arguments,
-                const std::filesystem::path& directory, const std::string& input = "/dev/null")
+                const std::filesystem::path& directory, const std::string& input = "/dev/null",
+                const std::vector<int>& ignored = {})
         : capture_(directory.parent_path() / (directory.filename().string() + "-capture")) {
         std::filesystem::create_directories(capture_);
-        pid_ = startProgram(program, arguments, directory, input, capture_);
+        pid_ = startProgram(program, arguments, directory, input, capture_, ignored);
     }
     ~SpawnedTool() {
         if (!waited_) {
@@ -35,6 +38,7 @@ public:
     SpawnedTool& operator=(const SpawnedTool&) = delete;
 
     void signal(int number) const { ::kill(pid_, number); }
+    pid_t pid() const { return pid_; }
 
     // The wait status.
     int wait() {
@@ -43,6 +47,24 @@ public:
             waited_ = true;
         }
         return status_;
+    }
+    // Whether the tool ended within the time; if not, it is ended by
+    // SIGKILL.
+    bool endsWithin(std::chrono::milliseconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        while (!waited_ && std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+                waited_ = true;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (waited_) {
+            return true;
+        }
+        ::kill(pid_, SIGKILL);
+        wait();
+        return false;
     }
     std::string out() const { return readWhole(capture_ / "out"); }
     std::string err() const { return readWhole(capture_ / "err"); }
