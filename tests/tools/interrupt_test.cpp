@@ -1,9 +1,8 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -58,24 +57,10 @@ bool waitFor(const Done& done) {
 // writing: an output begun, under a temporary name or under none.
 bool writesInto(pid_t pid, const fs::path& directory) {
     const std::string inside = fs::weakly_canonical(directory).string() + "/";
-    const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(descriptors, error)) {
-        const std::string target = fs::read_symlink(entry.path(), error).string();
-        struct stat status {};
-        if (error || target.compare(0, inside.size(), inside) != 0 ||
-            ::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            continue;
-        }
-        const std::string info = readWhole("/proc/" + std::to_string(pid) + "/fdinfo/" +
-                                           entry.path().filename().string());
-        const std::size_t flags = info.find("flags:");
-        if (flags != std::string::npos &&
-            (std::stoul(info.substr(flags + 6), nullptr, 8) & O_ACCMODE) != O_RDONLY) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<WrittenFile> files = filesWrittenBy(pid);
+    return std::any_of(files.begin(), files.end(), [&](const WrittenFile& file) {
+        return file.path.compare(0, inside.size(), inside) == 0;
+    });
 }
 
 bool waitForOutputBegun(const SpawnedTool& tool, const fs::path& directory) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -85,20 +84,6 @@ TEST(StreamInput, AStreamIsReadToItsFirstCtrlZOnly) {
     }
 }
 
-// The bytes of the regular files a process has open.
-std::uint64_t bytesHeldOpen(pid_t pid) {
-    std::uint64_t bytes = 0;
-    std::error_code error;
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        struct stat status {};
-        if (::stat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            bytes += static_cast<std::uint64_t>(status.st_size);
-        }
-    }
-    return bytes;
-}
-
 // A stream without an end, for an output that needs the screens counted
 // first: what is kept of it while it is read is no more than its screens
 // (here, one that never fills), whatever it brings.
@@ -107,8 +92,17 @@ TEST(StreamInput, AnEndlessStreamKeepsNoMoreThanItsScreens) {
         SCOPED_TRACE(output);
         TempDirectory directory;
         SpawnedTool tool(VYNE_RENDER, {"/dev/zero", output}, directory.path());
+        // Begun once the output is open; then reading for half a second.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (filesWrittenBy(tool.pid()).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_LT(bytesHeldOpen(tool.pid()), std::uint64_t{1} << 20);
+        std::uint64_t kept = 0;
+        for (const WrittenFile& file : filesWrittenBy(tool.pid())) {
+            kept += file.size;
+        }
+        EXPECT_LT(kept, std::uint64_t{1} << 20);
         tool.signal(SIGTERM);
         const int status = tool.wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << tool.err();

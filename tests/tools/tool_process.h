@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,9 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
         for (const int signal : ignored) {
             ::signal(signal, SIG_IGN);
         }
+        // Under the sanitizers, the libraries' own leaks are not the
+        // tool's.
+        ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS, 0);
         // An ending signal that dumps core leaves no core file behind.
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);

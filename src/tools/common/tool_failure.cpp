@@ -1,8 +1,11 @@
 #include "tools/common/tool_failure.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace vyne::tools {
 
@@ -10,6 +13,15 @@ namespace {
 
 constexpr char kQuote = '\'';
 constexpr char kBackslash = '\\';
+// The escapes that have a letter of their own, and the quote and the
+// backslash, which stand for themselves behind a backslash.
+constexpr std::array<std::pair<char, std::string_view>, 5> kNamedEscapes{{
+    {'\'', "\\'"},
+    {'\\', "\\\\"},
+    {'\n', "\\n"},
+    {'\t', "\\t"},
+    {'\r', "\\r"},
+}};
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7f;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
@@ -62,6 +74,23 @@ std::size_t utf8Length(std::string_view bytes) {
     return code >= low && code <= high && !surrogate ? length : 0;
 }
 
+// How many bytes at the start of rest are shown as they are: a printable
+// ASCII character, or a well-formed UTF-8 one that is not a C1 control; 0
+// when the first byte is escaped.
+std::size_t shownAsItIs(std::string_view rest) {
+    const auto byte = static_cast<unsigned char>(rest[0]);
+    if (byte < kFirstPrintable || byte == kDelete) {
+        return 0;
+    }
+    if (byte < kDelete) {
+        return 1;
+    }
+    if (byte == kC1Lead && rest.size() > 1 && static_cast<unsigned char>(rest[1]) <= kLastC1Trail) {
+        return 0;
+    }
+    return utf8Length(rest);
+}
+
 }  // namespace
 
 std::string systemReason() { return std::strerror(errno); }
@@ -72,28 +101,13 @@ std::string quotedName(std::string_view name) {
     std::string text(1, kQuote);
     for (std::size_t at = 0; at < name.size();) {
         const auto byte = static_cast<unsigned char>(name[at]);
-        if (byte == kQuote || byte == kBackslash) {
-            text += kBackslash;
-            text += static_cast<char>(byte);
+        const auto* const named =
+            std::find_if(kNamedEscapes.begin(), kNamedEscapes.end(),
+                         [&](const auto& escape) { return escape.first == name[at]; });
+        if (named != kNamedEscapes.end()) {
+            text += named->second;
             ++at;
-        } else if (byte == '\n') {
-            text += "\\n";
-            ++at;
-        } else if (byte == '\t') {
-            text += "\\t";
-            ++at;
-        } else if (byte == '\r') {
-            text += "\\r";
-            ++at;
-        } else if (byte < kFirstPrintable || byte == kDelete) {
-            appendHex(text, byte);
-            ++at;
-        } else if (byte < kDelete) {
-            text += static_cast<char>(byte);
-            ++at;
-        } else if (const std::size_t length = utf8Length(name.substr(at));
-                   length != 0 &&
-                   !(byte == kC1Lead && static_cast<unsigned char>(name[at + 1]) <= kLastC1Trail)) {
+        } else if (const std::size_t length = shownAsItIs(name.substr(at)); length != 0) {
             text.append(name.substr(at, length));
             at += length;
         } else {

@@ -139,6 +139,8 @@ std::string directoryOf(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// Looked at before it is set: a signal that the start would let through
+// for a moment could end a run that nohup protects.
 void addHandled(int signal, const struct sigaction& action) {
     struct sigaction old {};
     if (::sigaction(signal, nullptr, &old) != 0) {

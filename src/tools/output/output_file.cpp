@@ -204,13 +204,13 @@ void OutputFile::replace(const std::string& target, const struct stat* existing)
     int descriptor = -1;
     if (existing == nullptr && descriptorsShown()) {
         const std::string directory = directoryPartOf(target_);
-        unnamed_ = ::open(directory.empty() ? "." : directory.c_str(),
-                          O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
-        if (unnamed_ < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
+        unnamed_.reset(::open(directory.empty() ? "." : directory.c_str(),
+                              O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode));
+        if (unnamed_.get() < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
             fail("cannot create", errno);
         }
-        if (unnamed_ >= 0) {
-            descriptor = ::dup(unnamed_);
+        if (unnamed_.get() >= 0) {
+            descriptor = ::fcntl(unnamed_.get(), F_DUPFD_CLOEXEC, 0);
             if (descriptor < 0) {
                 fail("cannot create", errno);
             }
@@ -287,12 +287,15 @@ void OutputFile::useLargeBuffer() {
     std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
+OutputFile::OwnedDescriptor::~OwnedDescriptor() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
 OutputFile::~OutputFile() {
     if (!committed_) {
         discard();
-    }
-    if (unnamed_ >= 0) {
-        ::close(unnamed_);
     }
 }
 
@@ -411,15 +414,15 @@ void OutputFile::commit() {
 // name since it was found free: then it replaces that, as a temporary file
 // would.
 void OutputFile::giveTheName() {
-    if (unnamed_ >= 0) {
-        const std::string from = std::string(kProcDescriptors) + std::to_string(unnamed_);
+    if (unnamed_.get() >= 0) {
+        const std::string from = std::string(kProcDescriptors) + std::to_string(unnamed_.get());
         if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return;
         }
         if (errno != EEXIST) {
             fail("cannot create", errno);
         }
-        temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_, unnamed_);
+        temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_, unnamed_.get());
         if (temporary_->error() != 0) {
             fail("cannot create", temporary_->error());
         }

@@ -81,9 +81,23 @@ private:
     // Where the file goes: the name, or the file that a link there leads to.
     std::string target_;
     std::string displayName_;
+    // A descriptor closed with its holder, also when a constructor throws.
+    class OwnedDescriptor {
+    public:
+        OwnedDescriptor() = default;
+        ~OwnedDescriptor();
+        OwnedDescriptor(const OwnedDescriptor&) = delete;
+        OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+        void reset(int descriptor) { descriptor_ = descriptor; }
+        int get() const { return descriptor_; }
+
+    private:
+        int descriptor_ = -1;
+    };
+
     // The file being made, unnamed until commit; or the temporary file
     // that replaces target_.
-    int unnamed_ = -1;
+    OwnedDescriptor unnamed_;
     std::unique_ptr<interrupt_cleanup::TemporaryFile> temporary_;
     Route route_ = Route::Replacement;
     std::FILE* stream_ = nullptr;
