@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <filesystem>
 #include <new>
 #include <thread>
@@ -23,21 +24,27 @@ unsigned threadsFor(const RenderOptions& options) {
     return static_cast<unsigned>(std::min<std::size_t>(wanted, options.inputs.size()));
 }
 
-// The inputs, which no output of the batch may replace, with their sizes.
-std::vector<std::uint64_t> protectInputs(const RenderOptions& options, OutputNames& names) {
-    std::vector<std::uint64_t> sizes;
-    sizes.reserve(options.inputs.size());
-    for (const std::string& input : options.inputs) {
-        struct stat status {};
-        const bool found = ::stat(input.c_str(), &status) == 0;
-        if (found) {
-            names.protectInput(quotedName(input), status);
+// What the batch's threads find of the inputs before any of them writes: a
+// file's status, looked at by whichever thread takes it.
+struct InputLooks {
+    explicit InputLooks(std::size_t count) : statuses(count), found(count, 0) {}
+
+    std::vector<struct stat> statuses;
+    // A byte each, so that threads setting neighbours do not share one.
+    std::vector<unsigned char> found;
+    std::atomic<std::size_t> next{0};
+
+    void lookAtSome(const std::vector<std::string>& inputs) {
+        for (std::size_t at = next++; at < inputs.size(); at = next++) {
+            found[at] = ::stat(inputs[at].c_str(), &statuses[at]) == 0 ? 1 : 0;
         }
-        sizes.push_back(
-            found && S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0);
     }
-    return sizes;
-}
+    std::uint64_t sizeOf(std::size_t at) const {
+        return found[at] != 0 && S_ISREG(statuses[at].st_mode)
+                   ? static_cast<std::uint64_t>(statuses[at].st_size)
+                   : 0;
+    }
+};
 
 }  // namespace
 
@@ -56,12 +63,26 @@ ExitStatus renderBatch(const RenderOptions& options, const std::string& program)
     } else {
         names.listDirectory(options.outputDirectory);
     }
-    const std::vector<std::uint64_t> sizes = protectInputs(options, names);
+    // Every input is protected before any output is written: the threads
+    // look at the inputs first, and the last of them to finish hands them
+    // to names.
+    const unsigned count = threadsFor(options);
+    InputLooks looks(options.inputs.size());
+    const auto protect = [&]() noexcept {
+        for (std::size_t at = 0; at < options.inputs.size(); ++at) {
+            if (looks.found[at] != 0) {
+                names.protectInput(quotedName(options.inputs[at]), looks.statuses[at]);
+            }
+        }
+    };
+    std::barrier inputsProtected(static_cast<std::ptrdiff_t>(count), protect);
     BatchProgress progress(program, options.inputs.size(), ::isatty(STDERR_FILENO) != 0);
     const Warn warn = [&](const std::string& warning) { progress.report("warning: " + warning); };
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> failed{0};
     const auto work = [&] {
+        looks.lookAtSome(options.inputs);
+        inputsProtected.arrive_and_wait();
         for (std::size_t at = next++; at < options.inputs.size(); at = next++) {
             const std::string& input = options.inputs[at];
             ProgressLine quiet(program, false);
@@ -74,11 +95,10 @@ ExitStatus renderBatch(const RenderOptions& options, const std::string& program)
                 progress.report(quotedName(input) + ": out of memory");
                 ++failed;
             }
-            progress.fileDone(sizes[at]);
+            progress.fileDone(looks.sizeOf(at));
         }
     };
     std::vector<std::thread> threads;
-    const unsigned count = threadsFor(options);
     for (unsigned i = 1; i < count; ++i) {
         threads.emplace_back(work);
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -348,13 +349,21 @@ void OutputFile::write(const void* bytes, std::size_t count) {
     }
 }
 
+// Written by position behind the stream's back, once the stream has
+// written what it holds: the stream stays at the end, with nothing to read
+// back.
 void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
-    if (std::fseek(stream_, offset, SEEK_SET) != 0) {
+    if (std::fflush(stream_) != 0) {
         fail("write failed", errno);
     }
-    write(bytes, count);
-    if (std::fseek(stream_, 0, SEEK_END) != 0) {
-        fail("write failed", errno);
+    const auto* const from = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t written = 0; written < count;) {
+        const ssize_t wrote = ::pwrite(::fileno(stream_), from + written, count - written,
+                                       static_cast<off_t>(offset) + static_cast<off_t>(written));
+        if (wrote < 0 && errno != EINTR) {
+            fail("write failed", errno);
+        }
+        written += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
     }
 }
 
