@@ -167,6 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{SIGRTMIN, "SIGRTMIN"}, SignalCase{SIGRTMAX, "SIGRTMAX"}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
+// Where a new file cannot be made unnamed (here /proc is not there to name
+// it by), it is written as a temporary file beside its name, which the
+// signal removes. Needs a mount namespace of its own, as root.
+TEST(Interrupted, WithoutUnnamedFilesTheTemporaryFileIsRemoved) {
+    TempDirectory directory;
+    if (runProgram("/usr/bin/unshare", {"-m", "/bin/true"}, directory.path()).status != 0) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
+    FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
+    SpawnedTool tool(
+        "/usr/bin/unshare",
+        {"-m", "/bin/sh", "-c", "umount -l /proc && exec \"$0\" in.fifo new.pbm", VYNE_RENDER},
+        directory.path());
+    ASSERT_TRUE(waitFor([&] { return hasEntry(directory.path(), kTemporaryPrefix); }));
+    ASSERT_TRUE(endsBy(tool, SIGTERM));
+    EXPECT_EQ(entriesOf(directory.path()), std::vector<std::string>{"in.fifo"});
+}
+
 // A signal ignored when the tool starts, as nohup or trap '' leave it,
 // stays ignored: the conversion goes on to its end.
 TEST(Interrupted, ASignalIgnoredAtTheStartStaysIgnored) {
