@@ -92,6 +92,8 @@ struct ChildLaunch {
     // Every signal at its default action and none blocked, as a program
     // started from an interactive shell has them.
     bool defaultSignals = false;
+    // Signals ignored from the start, as nohup or `trap '' HUP` leave them.
+    std::vector<int> ignoredSignals;
     // The child leads a session of its own with this terminal as its
     // controlling terminal.
     std::optional<int> controllingTerminal;
@@ -110,6 +112,17 @@ inline std::vector<std::string> environmentWithout(const std::vector<std::string
                          [&](const std::string& name) { return text.starts_with(name); })) {
             variables.emplace_back(text);
         }
+    }
+    return variables;
+}
+
+// This process's environment with NAME set to value, unless it is set.
+inline std::vector<std::string> environmentWith(const std::string& name, const std::string& value) {
+    std::vector<std::string> variables = environmentWithout({});
+    const std::string prefix = name + "=";
+    if (std::none_of(variables.begin(), variables.end(),
+                     [&](const std::string& variable) { return variable.starts_with(prefix); })) {
+        variables.push_back(prefix + value);
     }
     return variables;
 }
@@ -218,7 +231,6 @@ public:
     }
 
 private:
-    static constexpr int kLastStandardSignal = 31;
     static constexpr int kCannotStart = 127;
 
     static std::vector<char*> nullEnded(std::vector<std::string>& words) {
@@ -304,12 +316,17 @@ private:
             }
         }
         if (launch.defaultSignals) {
-            for (int signal = 1; signal <= kLastStandardSignal; ++signal) {
-                ::signal(signal, SIG_DFL);
+            for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+                if (signal != SIGKILL && signal != SIGSTOP) {
+                    ::signal(signal, SIG_DFL);
+                }
             }
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        }
+        for (const int signal : launch.ignoredSignals) {
+            ::signal(signal, SIG_IGN);
         }
         if (launch.withoutCoreDumps) {
             const rlimit noCore{0, 0};

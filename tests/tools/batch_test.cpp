@@ -83,8 +83,9 @@ TEST(RenderBatch, AFailingFileInTheMiddleIsReportedAndTheRestGoOn) {
         batch.inputs.insert(batch.inputs.begin() + 4, "in/folder.dat");
         const ToolRun run = batch.run({"--jobs", jobs, "--output-dir", "out"});
         EXPECT_EQ(run.status, 1);
-        const std::string missing = "vyne-render: in/missing.dat: cannot open: no such file\n";
-        const std::string folder = "vyne-render: in/folder.dat: cannot open: not a regular file\n";
+        const std::string missing =
+            "vyne-render: 'in/missing.dat': cannot open: No such file or directory\n";
+        const std::string folder = "vyne-render: 'in/folder.dat': read failed: Is a directory\n";
         const std::string summary = "vyne-render: 5 of 7 files converted, 2 failed\n";
         EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(folder), std::string::npos) << run.err;
@@ -139,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"SameBaseName",
                   {"--output-dir", "out", "a/x.dat", "b/x.dat"},
-                  "'a/x.dat' and 'b/x.dat' would both be written as x"},
+                  "'a/x.dat' and 'b/x.dat' would both be written as 'x'"},
         UsageCase{"SameBaseNameOtherEnding",
                   {"--output-dir", "out", "a/x.dat", "x.fax"},
-                  "'a/x.dat' and 'x.fax' would both be written as x"},
+                  "'a/x.dat' and 'x.fax' would both be written as 'x'"},
         UsageCase{"StandardInput", {"--output-dir", "out", "-"}, "- cannot be read in a batch"},
         UsageCase{"NoInput", {"--output-dir", "out"}, "expected at least one INPUT"},
         UsageCase{"NoFileName", {"--output-dir", "out", "a/"}, "'a/' has no file name"},

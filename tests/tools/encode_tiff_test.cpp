@@ -183,12 +183,12 @@ TEST(EncodeTiff, MissingPagesAreReported) {
         std::string message;
     };
     for (const Case& c : {
-             Case{{"--page", "2", "in.tif", "o.dat"}, 1, "vyne-encode: in.tif: has no page 2\n"},
-             Case{{"--page", "2", "in.pbm", "o.dat"}, 1, "vyne-encode: in.pbm: has no page 2\n"},
+             Case{{"--page", "2", "in.tif", "o.dat"}, 1, "vyne-encode: 'in.tif': has no page 2\n"},
+             Case{{"--page", "2", "in.pbm", "o.dat"}, 1, "vyne-encode: 'in.pbm': has no page 2\n"},
              Case{{"--page", "0", "in.tif", "o.dat"},
                   2,
                   "vyne-encode: --page: '0' is not a page number (see vyne-encode --help)\n"},
-             Case{{"cut.tif", "o.dat"}, 1, "vyne-encode: cut.tif: damaged TIFF picture"},
+             Case{{"cut.tif", "o.dat"}, 1, "vyne-encode: 'cut.tif': damaged TIFF picture"},
          }) {
         const ToolRun run = runProgram(VYNE_ENCODE, c.arguments, directory.path());
         EXPECT_EQ(run.status, c.status);

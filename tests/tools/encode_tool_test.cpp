@@ -139,7 +139,7 @@ TEST(EncodeRoundTrip, WidePictureIsCutWithAWarning) {
     const Encoded encoded = encode(directory, "wide.pbm");
     ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
     EXPECT_EQ(encoded.run.err,
-              "vyne-encode: warning: wide.pbm: 700 pixels wide; cut at the page edge, 640\n");
+              "vyne-encode: warning: 'wide.pbm': 700 pixels wide; cut at the page edge, 640\n");
     EXPECT_EQ(renderBack(directory), drawnBack(picture));
 }
 
@@ -222,16 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingInput",
                     {"none.pbm", "old.dat"},
                     1,
-                    "none.pbm: cannot open: No such file or directory"},
+                    "'none.pbm': cannot open: No such file or directory"},
         FailureCase{"NotAPicture",
                     {"text.txt", "old.dat"},
                     1,
-                    "text.txt: not a PBM (P1 or P4) or PNG picture"},
+                    "'text.txt': not a PBM (P1 or P4) or PNG picture"},
         FailureCase{
-            "PictureCutShort", {"short.pbm", "old.dat"}, 1, "short.pbm: picture data end early"},
+            "PictureCutShort", {"short.pbm", "old.dat"}, 1, "'short.pbm': picture data end early"},
         FailureCase{
-            "DamagedHeader", {"broken.pbm", "old.dat"}, 1, "broken.pbm: damaged PBM header"},
-        FailureCase{"DamagedPng", {"short.png", "old.dat"}, 1, "short.png: damaged PNG picture"},
+            "DamagedHeader", {"broken.pbm", "old.dat"}, 1, "'broken.pbm': damaged PBM header"},
+        FailureCase{"DamagedPng", {"short.png", "old.dat"}, 1, "'short.png': damaged PNG picture"},
         FailureCase{"UnknownOption", {"--fast", "a", "b"}, 2, "unknown option --fast"},
         FailureCase{"OneOperand", {"text.txt"}, 2, "expected INPUT and OUTPUT"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -241,7 +241,8 @@ TEST(EncodeFailure, UnwritableOutputIsReported) {
     directory.write("in.pbm", everyPattern(12).rawPbm());
     const ToolRun run = runProgram(VYNE_ENCODE, {"in.pbm", "nowhere/out.dat"}, directory.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vyne-encode: nowhere/out.dat: cannot create: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "vyne-encode: 'nowhere/out.dat': cannot create: No such file or directory\n");
 }
 
 TEST(EncodeHelp, ShowsTheSynopsisAndTheRoundTripRule) {

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -45,10 +48,18 @@ public:
             }
         });
     }
+    // The bytes not taken are read away here, so that the thread ends
+    // whether a reader came or went early.
     ~FifoWriter() {
         release_ = true;
         if (!written_) {
             const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+            std::array<char, 1 << 16> away{};
+            while (!written_) {
+                if (reader < 0 || ::read(reader, away.data(), away.size()) <= 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
             thread_.join();
             if (reader >= 0) {
                 ::close(reader);
@@ -61,6 +72,8 @@ public:
     FifoWriter& operator=(const FifoWriter&) = delete;
 
     bool written() const { return written_; }
+    // Closes the FIFO once everything is written, if it was held open.
+    void release() { release_ = true; }
 
 private:
     std::filesystem::path path_;

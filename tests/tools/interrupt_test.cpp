@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -52,8 +53,18 @@ bool waitFor(const Done& done) {
     return false;
 }
 
-bool waitForTemporaryFile(const fs::path& directory) {
-    return waitFor([&] { return hasEntry(directory, kTemporaryPrefix); });
+// Whether the process has a regular file in the directory open for
+// writing: an output begun, under a temporary name or under none.
+bool writesInto(pid_t pid, const fs::path& directory) {
+    const std::string inside = fs::weakly_canonical(directory).string() + "/";
+    const std::vector<WrittenFile> files = filesWrittenBy(pid);
+    return std::any_of(files.begin(), files.end(), [&](const WrittenFile& file) {
+        return file.path.compare(0, inside.size(), inside) == 0;
+    });
+}
+
+bool waitForOutputBegun(const SpawnedTool& tool, const fs::path& directory) {
+    return waitFor([&] { return writesInto(tool.pid(), directory); });
 }
 
 // Sends the tool the signal and waits for it to end by that signal.
@@ -79,21 +90,29 @@ void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 class Interrupted : public ::testing::TestWithParam<SignalCase> {};
 
 // The tool is stopped while it waits for more of its input with the output
-// half written: the temporary file goes, the older output stays, and the
-// tool ends by the signal itself.
+// half written: the temporary file goes, the older output stays (a new one
+// does not appear), and the tool ends by the signal itself.
 TEST_P(Interrupted, RemovesTheTemporaryFileAndEndsByTheSignal) {
     const SignalCase& c = GetParam();
-    for (const std::string output : {"old.pbm", "old.pdf"}) {
+    for (const std::string output : {"old.pbm", "old.pdf", "new.png"}) {
         SCOPED_TRACE(output);
         TempDirectory directory;
-        directory.write(output, "older picture");
+        const bool replaced = output != "new.png";
+        if (replaced) {
+            directory.write(output, "older picture");
+        }
         FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
         const std::vector<std::string> before = entriesOf(directory.path());
         SpawnedTool tool(VYNE_RENDER, {"in.fifo", output}, directory.path());
-        ASSERT_TRUE(waitForTemporaryFile(directory.path()));
+        ASSERT_TRUE(waitForOutputBegun(tool, directory.path()));
+        if (replaced) {
+            EXPECT_TRUE(hasEntry(directory.path(), kTemporaryPrefix));
+        }
         ASSERT_TRUE(endsBy(tool, c.number));
         EXPECT_EQ(entriesOf(directory.path()), before);
-        EXPECT_EQ(readWhole(directory.path() / output), "older picture");
+        if (replaced) {
+            EXPECT_EQ(readWhole(directory.path() / output), "older picture");
+        }
     }
 }
 
@@ -110,7 +129,7 @@ TEST_P(Interrupted, BatchKeepsTheFinishedFilesOnly) {
     // The first file done, the second one's temporary file begun.
     const fs::path out = directory.path() / "out";
     ASSERT_TRUE(
-        waitFor([&] { return fs::exists(out / "first.pdf") && hasEntry(out, kTemporaryPrefix); }));
+        waitFor([&] { return fs::exists(out / "first.pdf") && writesInto(tool.pid(), out); }));
     ASSERT_TRUE(endsBy(tool, c.number));
     EXPECT_EQ(entriesOf(directory.path() / "out"), std::vector<std::string>{"first.pdf"});
 }
@@ -125,17 +144,97 @@ TEST_P(Interrupted, EncodeRemovesItsTemporaryFile) {
                       false);
     const std::vector<std::string> before = entriesOf(directory.path());
     SpawnedTool tool(VYNE_ENCODE, {"in.fifo", "old.dat"}, directory.path());
-    ASSERT_TRUE(waitForTemporaryFile(directory.path()));
+    ASSERT_TRUE(waitForOutputBegun(tool, directory.path()));
     ASSERT_TRUE(endsBy(tool, c.number));
     EXPECT_EQ(entriesOf(directory.path()), before);
     EXPECT_EQ(readWhole(directory.path() / "old.dat"), "older data");
 }
 
+// Every signal whose default action ends the program, as another program
+// or the kernel sends it; the faults of the program's own code (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE) are the sanitizers' to report.
 INSTANTIATE_TEST_SUITE_P(
     Signals, Interrupted,
     ::testing::Values(SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGTERM, "SIGTERM"},
-                      SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGPIPE, "SIGPIPE"}),
+                      SignalCase{SIGHUP, "SIGHUP"}, SignalCase{SIGPIPE, "SIGPIPE"},
+                      SignalCase{SIGQUIT, "SIGQUIT"}, SignalCase{SIGXFSZ, "SIGXFSZ"},
+                      SignalCase{SIGXCPU, "SIGXCPU"}, SignalCase{SIGALRM, "SIGALRM"},
+                      SignalCase{SIGUSR1, "SIGUSR1"}, SignalCase{SIGUSR2, "SIGUSR2"},
+                      SignalCase{SIGVTALRM, "SIGVTALRM"}, SignalCase{SIGPROF, "SIGPROF"},
+                      SignalCase{SIGABRT, "SIGABRT"}, SignalCase{SIGTRAP, "SIGTRAP"},
+                      SignalCase{SIGSYS, "SIGSYS"}, SignalCase{SIGPOLL, "SIGPOLL"},
+                      SignalCase{SIGPWR, "SIGPWR"}, SignalCase{SIGSTKFLT, "SIGSTKFLT"},
+                      SignalCase{SIGRTMIN, "SIGRTMIN"}, SignalCase{SIGRTMAX, "SIGRTMAX"}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// Where a new file cannot be made unnamed (here /proc is not there to name
+// it by), it is written as a temporary file beside its name, which the
+// signal removes. Needs a mount namespace of its own, as root.
+TEST(Interrupted, WithoutUnnamedFilesTheTemporaryFileIsRemoved) {
+    TempDirectory directory;
+    if (runProgram("/usr/bin/unshare", {"-m", "/bin/true"}, directory.path()).status != 0) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
+    FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
+    SpawnedTool tool(
+        "/usr/bin/unshare",
+        {"-m", "/bin/sh", "-c", "umount -l /proc && exec \"$0\" in.fifo new.pbm", VYNE_RENDER},
+        directory.path());
+    ASSERT_TRUE(waitFor([&] { return hasEntry(directory.path(), kTemporaryPrefix); }));
+    ASSERT_TRUE(endsBy(tool, SIGTERM));
+    EXPECT_EQ(entriesOf(directory.path()), std::vector<std::string>{"in.fifo"});
+}
+
+// A signal ignored when the tool starts, as nohup or trap '' leave it,
+// stays ignored: the conversion goes on to its end.
+TEST(Interrupted, ASignalIgnoredAtTheStartStaysIgnored) {
+    TempDirectory directory;
+    directory.write("in.dat", kScreens);
+    ASSERT_EQ(runProgram(VYNE_RENDER, {"in.dat", "expected.png"}, directory.path()).status, 0);
+    for (const int number : {SIGHUP, SIGTERM, SIGUSR1}) {
+        SCOPED_TRACE(number);
+        FifoWriter writer(directory.path() / "in.fifo", kScreens, false);
+        SpawnedTool tool(VYNE_RENDER, {"in.fifo", "out.png"}, directory.path(), "/dev/null",
+                         {number});
+        ASSERT_TRUE(waitForOutputBegun(tool, directory.path()));
+        tool.signal(number);
+        ASSERT_TRUE(waitFor([&] { return writer.written(); }));
+        writer.release();
+        const int status = tool.wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tool.err();
+        EXPECT_EQ(readWhole(directory.path() / "out.png"),
+                  readWhole(directory.path() / "expected.png"));
+        fs::remove(directory.path() / "in.fifo");
+        fs::remove(directory.path() / "out.png");
+    }
+}
+
+// A file size limit that the output passes ends the tool by SIGXFSZ, as
+// the kernel sends it: no part of the output is left, and an older file of
+// that name keeps its bytes.
+TEST(Interrupted, AFileSizeLimitLeavesNothingBehind) {
+    for (const std::string output : {"old.pbm", "new.pbm"}) {
+        SCOPED_TRACE(output);
+        TempDirectory directory;
+        // Ten screens of PBM: 150 KiB, against a limit of 1 KiB.
+        directory.write("in.dat", kScreens);
+        if (output == "old.pbm") {
+            directory.write(output, "older picture");
+        }
+        const std::vector<std::string> before = entriesOf(directory.path());
+        SpawnedTool tool("/bin/bash",
+                         {"-c", "ulimit -f 1; exec \"$0\" in.dat " + output, VYNE_RENDER},
+                         directory.path());
+        const int status = tool.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << tool.err();
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        EXPECT_EQ(entriesOf(directory.path()), before);
+        if (output == "old.pbm") {
+            EXPECT_EQ(readWhole(directory.path() / output), "older picture");
+        }
+    }
+}
 
 // A reader of standard output that goes away ends the tool by SIGPIPE.
 TEST(Interrupted, AClosedPipeEndsTheToolBySigpipe) {

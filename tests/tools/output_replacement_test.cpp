@@ -226,6 +226,62 @@ TEST(OutputReplacement, DevStdoutOnAPipeGetsTheBytes) {
     }
 }
 
+// A name of an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
+// or a link to one) that is a regular file is written into through that
+// descriptor, as "-" writes standard output: at the descriptor's offset, in
+// its append mode, between what the shell writes before and after.
+TEST(OutputReplacement, ADescriptorNameIsWrittenThroughTheDescriptor) {
+    struct Case {
+        std::string output;
+        std::string descriptor;
+        std::string redirection;  // ">" or ">>" into out.txt
+    };
+    for (const DeviceCase& c : deviceCases()) {
+        DeviceFixture fixture;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("-");
+        const ToolRun reference = runProgram(c.program, arguments, fixture.directory.path());
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        fs::create_symlink("/dev/stdout", fixture.directory.path() / "stdout.link");
+        for (const Case& d : {Case{"/dev/stdout", "1", ">"}, Case{"/dev/stdout", "1", ">>"},
+                              Case{"/dev/fd/1", "1", ">"}, Case{"/proc/self/fd/1", "1", ">>"},
+                              Case{"/dev/fd/3", "3", ">>"}, Case{"stdout.link", "1", ">"}}) {
+            std::string command =
+                "printf 'old\\n' >out.txt; { echo header >&" + d.descriptor + "; \"$0\"";
+            for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+                command += " " + arguments[i];
+            }
+            command += " " + d.output + "; echo footer >&" + d.descriptor + "; } " +
+                       (d.descriptor == "1" ? "" : d.descriptor) + d.redirection + " out.txt";
+            const ToolRun run =
+                runProgram("/bin/bash", {"-c", command, c.program}, fixture.directory.path());
+            EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+            const std::string expected = (d.redirection == ">>" ? "old\n" : "") +
+                                         std::string("header\n") + reference.out + "footer\n";
+            const std::string written = readWhole(fixture.directory.path() / "out.txt");
+            EXPECT_TRUE(written == expected)
+                << command << ": " << written.size() << " bytes, not " << expected.size();
+            EXPECT_EQ(entriesOf(fixture.directory.path()),
+                      (std::vector<std::string>{"in.dat", "in.pbm", "out.txt", "stdout.link"}));
+        }
+    }
+}
+
+// An output link named through a subdirectory leads from that
+// subdirectory: sub/link.png -> real.png is sub/real.png.
+TEST(OutputReplacement, ALinkInASubdirectoryLeadsFromThere) {
+    DeviceFixture fixture;
+    const fs::path& top = fixture.directory.path();
+    fs::create_directory(top / "sub");
+    fs::create_symlink("real.png", top / "sub" / "link.png");
+    fixture.directory.write("real.png", "not this one");
+    const ToolRun run = runProgram(VYNE_RENDER, {"in.dat", "sub/link.png"}, top);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readWhole(top / "sub" / "real.png").substr(1, 3), "PNG");
+    EXPECT_EQ(readWhole(top / "real.png"), "not this one");
+    EXPECT_EQ(entriesOf(top / "sub"), (std::vector<std::string>{"link.png", "real.png"}));
+}
+
 // The temporary file beside an output takes a name of its own length, so
 // that an output name as long as a directory entry may be is written.
 TEST(OutputReplacement, ALongOutputNameIsWritten) {

@@ -220,8 +220,8 @@ TEST(PictureFile, RefusesDamagedAndUnknownPictures) {
             readPicture(name);
             ADD_FAILURE() << "read " << c.bytes;
         } catch (const ToolFailure& failure) {
-            EXPECT_EQ(std::string(failure.what()).substr(0, name.size() + 2 + c.message.size()),
-                      name + ": " + c.message);
+            const std::string expected = "'" + name + "': " + c.message;
+            EXPECT_EQ(std::string(failure.what()).substr(0, expected.size()), expected);
         }
     }
 }

@@ -47,14 +47,14 @@ using testing::repeat;
 TEST(ScreenDecoding, ReadFaultInTheMiddleFailsAfterTheScreensBeforeIt) {
     std::string bytes = repeat("Kc0000", 64);
     bytes.resize(4 * 128, '0');
-    const auto reader = faxInputOver(std::make_unique<FailingSource>(bytes), "big.dat");
+    const auto reader = faxReaderOver(std::make_unique<FailingSource>(bytes), nullptr, "big.dat");
     CountingSink sink;
     ProgressLine progress("test", false);
     try {
         decodeScreens(*reader, 1.0F, sink, progress);
         ADD_FAILURE() << "no failure";
     } catch (const ToolFailure& failure) {
-        EXPECT_STREQ(failure.what(), "big.dat: read failed: Disk Media Error");
+        EXPECT_STREQ(failure.what(), "big.dat: read failed: Input/output error");
     }
     EXPECT_EQ(sink.screens, 2);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/repeated_text.h"
@@ -57,6 +62,64 @@ TEST(StreamInput, StandardInputAndFifosGiveWhatTheFileGives) {
     }
 }
 
+// The data of a stream end at its first Ctrl-Z: the tool reads no further,
+// and ends while the writer still holds the stream open with more behind
+// it, with the output that the bytes up to the Ctrl-Z give as a file.
+TEST(StreamInput, AStreamIsReadToItsFirstCtrlZOnly) {
+    const std::string ended = kData + "\x1a";
+    for (const std::string output : {"out.pbm", "out.png", "out.tif", "out.pdf", "-"}) {
+        SCOPED_TRACE(output);
+        TempDirectory directory;
+        directory.write("in.dat", ended);
+        const ToolRun file = runProgram(VYNE_RENDER, {"in.dat", output}, directory.path());
+        ASSERT_EQ(file.status, 0) << file.err;
+        const std::string expected =
+            output == "-" ? file.out : readWhole(directory.path() / output);
+        fs::remove(directory.path() / output);
+        FifoWriter writer(directory.path() / "in.fifo", ended + std::string(1 << 18, 'o'), false);
+        SpawnedTool tool(VYNE_RENDER, {"in.fifo", output}, directory.path());
+        ASSERT_TRUE(tool.endsWithin(std::chrono::seconds(20))) << "still reading";
+        EXPECT_EQ(tool.wait(), 0) << tool.err();
+        EXPECT_EQ(output == "-" ? tool.out() : readWhole(directory.path() / output), expected);
+    }
+}
+
+// A stream without an end, for an output that needs the screens counted
+// first: what is kept of it while it is read is no more than its screens
+// (here, one that never fills), whatever it brings.
+TEST(StreamInput, AnEndlessStreamKeepsNoMoreThanItsScreens) {
+    for (const std::string output : {"out.png", "out.tif"}) {
+        SCOPED_TRACE(output);
+        TempDirectory directory;
+        SpawnedTool tool(VYNE_RENDER, {"/dev/zero", output}, directory.path());
+        // Begun once the output is open; then reading for half a second.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (filesWrittenBy(tool.pid()).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::uint64_t kept = 0;
+        for (const WrittenFile& file : filesWrittenBy(tool.pid())) {
+            kept += file.size;
+        }
+        EXPECT_LT(kept, std::uint64_t{1} << 20);
+        tool.signal(SIGTERM);
+        const int status = tool.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << tool.err();
+        EXPECT_TRUE(entriesOf(directory.path()).empty());
+    }
+}
+
+// Random bytes hold a Ctrl-Z within a few hundred: the picture of what
+// comes before it is written, and the tool ends.
+TEST(StreamInput, RandomBytesEndAtTheirFirstCtrlZ) {
+    TempDirectory directory;
+    SpawnedTool tool(VYNE_RENDER, {"/dev/urandom", "out.png"}, directory.path());
+    ASSERT_TRUE(tool.endsWithin(std::chrono::seconds(20))) << "still reading";
+    EXPECT_EQ(tool.wait(), 0) << tool.err();
+    EXPECT_EQ(readWhole(directory.path() / "out.png").substr(1, 3), "PNG");
+}
+
 // The first bytes of another picture format get one warning line; the
 // bytes are still drawn as fax data.
 TEST(StreamInput, PictureSignaturesAreWarnedAbout) {
@@ -90,7 +153,7 @@ TEST(StreamInput, PictureSignaturesAreWarnedAbout) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.format.empty()
                                ? ""
-                               : "vyne-render: warning: in.dat: begins like a " + c.format +
+                               : "vyne-render: warning: 'in.dat': begins like a " + c.format +
                                      " picture; read as fax data all the same\n")
             << c.bytes;
         const ToolRun piped = runWithInput(VYNE_RENDER, {"-", "out.png"}, directory.path(),

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdarg>
 
 #include "tools/common/tool_failure.h"
@@ -13,6 +14,8 @@ namespace {
 
 std::FILE* streamOf(thandle_t handle) { return static_cast<std::FILE*>(handle); }
 
+thread_local int lastStreamError = 0;
+
 tmsize_t readBytes(thandle_t handle, void* bytes, tmsize_t size) {
     return static_cast<tmsize_t>(
         std::fread(bytes, 1, static_cast<std::size_t>(size), streamOf(handle)));
@@ -21,11 +24,16 @@ tmsize_t readBytes(thandle_t handle, void* bytes, tmsize_t size) {
 tmsize_t writeBytes(thandle_t handle, void* bytes, tmsize_t size) {
     const std::size_t wrote =
         std::fwrite(bytes, 1, static_cast<std::size_t>(size), streamOf(handle));
-    return wrote == static_cast<std::size_t>(size) ? size : -1;
+    if (wrote != static_cast<std::size_t>(size)) {
+        lastStreamError = errno;
+        return -1;
+    }
+    return size;
 }
 
 toff_t seekTo(thandle_t handle, toff_t offset, int whence) {
     if (::fseeko(streamOf(handle), static_cast<off_t>(offset), whence) != 0) {
+        lastStreamError = errno;
         return static_cast<toff_t>(-1);
     }
     return static_cast<toff_t>(::ftello(streamOf(handle)));
@@ -59,6 +67,7 @@ int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
                         std::string& error) {
+    lastStreamError = 0;
     TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
     if (options == nullptr) {
         throw ToolFailure(name, "out of memory");
@@ -70,5 +79,7 @@ TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* 
     TIFFOpenOptionsFree(options);
     return tiff;
 }
+
+int lastTiffStreamError() { return lastStreamError; }
 
 }  // namespace vyne::tools

@@ -21,4 +21,9 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
                         std::string& error);
 
+// The errno of the last write or seek that failed on this thread, through
+// the stream of a TIFF opened with openTiffOver since then; 0 for none.
+// libtiff's own message does not keep the system's reason.
+int lastTiffStreamError();
+
 }  // namespace vyne::tools

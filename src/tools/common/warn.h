@@ -5,7 +5,8 @@
 
 namespace vyne::tools {
 
-// Tells a warning that does not stop the tool, as "subject: text".
+// Tells a warning that does not stop the tool, as "subject: text", a file
+// as its subject shown by quotedName.
 using Warn = std::function<void(const std::string&)>;
 
 }  // namespace vyne::tools

@@ -17,7 +17,9 @@ void encodePicture(const std::string& input, std::uint32_t page, const std::stri
         warn(picture.displayName() + ": " + std::to_string(reader.width()) +
              " pixels wide; cut at the page edge, " + std::to_string(fax::kPageWidth));
     }
-    OutputFile file(output);
+    OutputNames names;
+    names.protectInput(input);
+    OutputFile file(output, names);
     const std::uint64_t height = reader.height();
     std::string data;
     for (std::uint64_t top = 0; top < height; top += fax::kBandHeight) {

@@ -9,12 +9,19 @@
 #include <atomic>
 #include <cerrno>
 #include <random>
+#include <string_view>
 
 namespace vyne::tools::interrupt_cleanup {
 
 namespace {
 
-constexpr std::array<int, 4> kInterrupts{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal below the real-time ones whose default action ends the
+// program; the real-time ones, which all do, are added at install().
+constexpr std::array kEndingSignals{
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,
+};
 // More than the files that the largest batch has open at once.
 constexpr std::size_t kSlots = 1024;
 // A temporary file's name: short and of one length, so that it fits in its
@@ -34,15 +41,11 @@ constexpr std::string_view kSuffixLetters =
 std::array<std::atomic<const char*>, kSlots> names{};
 std::atomic<int> changing{0};
 std::atomic<bool> ending{false};
-
-sigset_t interruptSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kInterrupts) {
-        sigaddset(&set, signal);
-    }
-    return set;
-}
+// The sections of this thread: a fault of the thread's own inside one
+// (SIGSEGV, SIGBUS) must not wait for itself.
+thread_local int sectionsHere = 0;
+// The signals handled, blocked inside a ChangeSection; set by install().
+sigset_t handled;
 
 [[noreturn]] void waitForTheEnd() {
     for (;;) {
@@ -53,15 +56,17 @@ sigset_t interruptSet() {
 class ChangeSection {
 public:
     ChangeSection() {
-        const sigset_t set = interruptSet();
-        ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+        ::pthread_sigmask(SIG_BLOCK, &handled, &saved_);
         changing.fetch_add(1);
+        ++sectionsHere;
         if (ending.load()) {
+            --sectionsHere;
             changing.fetch_sub(1);
             waitForTheEnd();
         }
     }
     ~ChangeSection() {
+        --sectionsHere;
         changing.fetch_sub(1);
         ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
     }
@@ -72,15 +77,40 @@ private:
     sigset_t saved_{};
 };
 
-void onInterrupt(int signal) {
+// Whether path names one of the temporary files: its last part is the
+// prefix and the suffix's letters. Held to by the handler, so that a name
+// that memory gone wrong has changed is not removed.
+bool isTemporaryName(const char* path) {
+    const char* base = path;
+    for (const char* at = path; *at != '\0'; ++at) {
+        if (*at == '/') {
+            base = at + 1;
+        }
+    }
+    std::size_t length = 0;
+    while (base[length] != '\0') {
+        ++length;
+    }
+    if (length != kTemporaryPrefix.size() + kSuffixLength) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kTemporaryPrefix.size(); ++i) {
+        if (base[i] != kTemporaryPrefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void onEndingSignal(int signal) {
     if (ending.exchange(true)) {
         // Another thread is removing the files and ends the program.
         waitForTheEnd();
     }
-    while (changing.load() != 0) {
+    while (changing.load() != sectionsHere) {
     }
     for (const std::atomic<const char*>& name : names) {
-        if (const char* const path = name.load(); path != nullptr) {
+        if (const char* const path = name.load(); path != nullptr && isTemporaryName(path)) {
             ::unlink(path);
         }
     }
@@ -109,34 +139,50 @@ std::string directoryOf(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// Looked at before it is set: a signal that the start would let through
+// for a moment could end a run that nohup protects.
+void addHandled(int signal, const struct sigaction& action) {
+    struct sigaction old {};
+    if (::sigaction(signal, nullptr, &old) != 0) {
+        return;
+    }
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_DFL) {
+        ::sigaction(signal, &action, nullptr);
+        sigaddset(&handled, signal);
+    }
+}
+
 }  // namespace
 
 void install() {
+    sigemptyset(&handled);
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    action.sa_mask = interruptSet();
-    for (const int signal : kInterrupts) {
-        struct sigaction old {};
-        ::sigaction(signal, nullptr, &old);
-        // A signal ignored when the tool started stays ignored, as
-        // nohup wants.
-        if (old.sa_handler != SIG_IGN) {
-            ::sigaction(signal, &action, nullptr);
+    action.sa_handler = onEndingSignal;
+    // Every other ending signal waits while one is handled.
+    sigfillset(&action.sa_mask);
+    for (const int signal : kEndingSignals) {
+        addHandled(signal, action);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        addHandled(signal, action);
+    }
+}
+
+bool TemporaryFile::claimSlot() {
+    for (slot_ = 0; slot_ < static_cast<int>(kSlots); ++slot_) {
+        const char* empty = nullptr;
+        if (names[static_cast<std::size_t>(slot_)].compare_exchange_strong(empty, kClaimed)) {
+            return true;
         }
     }
+    slot_ = -1;
+    error_ = EMFILE;
+    return false;
 }
 
 TemporaryFile::TemporaryFile(const std::string& besideName) {
     const ChangeSection section;
-    for (slot_ = 0; slot_ < static_cast<int>(kSlots); ++slot_) {
-        const char* empty = nullptr;
-        if (names[static_cast<std::size_t>(slot_)].compare_exchange_strong(empty, kClaimed)) {
-            break;
-        }
-    }
-    if (slot_ == static_cast<int>(kSlots)) {
-        slot_ = -1;
-        error_ = EMFILE;
+    if (!claimSlot()) {
         return;
     }
     const std::string directory = directoryOf(besideName);
@@ -148,6 +194,29 @@ TemporaryFile::TemporaryFile(const std::string& besideName) {
         }
     }
     if (descriptor_ < 0) {
+        error_ = errno;
+        forget();
+        return;
+    }
+    names[static_cast<std::size_t>(slot_)].store(name_.c_str());
+}
+
+TemporaryFile::TemporaryFile(const std::string& besideName, int unnamed) {
+    const ChangeSection section;
+    if (!claimSlot()) {
+        return;
+    }
+    const std::string directory = directoryOf(besideName);
+    const std::string from = "/proc/self/fd/" + std::to_string(unnamed);
+    int linked = -1;
+    for (int attempt = 0; attempt < kCreateTries; ++attempt) {
+        name_ = directory + randomName();
+        linked = ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked == 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (linked != 0) {
         error_ = errno;
         forget();
         return;

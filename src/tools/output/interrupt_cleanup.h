@@ -4,12 +4,14 @@
 
 namespace vyne::tools {
 
-// Temporary files that an interrupting signal (SIGINT, SIGTERM, SIGHUP,
-// SIGPIPE) removes before the program ends by that signal, from whichever
-// thread it comes to.
+// Temporary files that a signal which would end the program removes before
+// the program ends by that signal, from whichever thread it comes to.
 namespace interrupt_cleanup {
 
-// Sets the handlers of the four signals; once, at the start of a tool.
+// Sets the handlers of every signal whose default action ends the program
+// (but SIGKILL and SIGSTOP, which cannot be caught), once, at the start of
+// a tool, before any thread. A signal that is ignored, or already handled,
+// when the tool starts is left so: nohup's and trap's choices hold.
 void install();
 
 // A file created beside a name and known to the handlers until it is
@@ -17,9 +19,13 @@ void install();
 class TemporaryFile {
 public:
     // Creates a new file in the directory of besideName, named ".vyne-"
-    // and six random letters, open for reading and writing with mode 0600. On failure descriptor()
-    // is -1 and error() tells errno.
+    // and six random letters, open for reading and writing with mode
+    // 0600. On failure descriptor() is -1 and error() tells errno.
     explicit TemporaryFile(const std::string& besideName);
+    // Gives the unnamed file open as unnamed (made with O_TMPFILE) such a
+    // name beside besideName; the descriptor stays the caller's. On
+    // failure error() tells errno.
+    TemporaryFile(const std::string& besideName, int unnamed);
     // Removes the file unless it was renamed.
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -33,6 +39,7 @@ public:
     int renameTo(const std::string& target);
 
 private:
+    bool claimSlot();
     void forget();
 
     std::string name_;

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/common/tool_failure.h"
@@ -19,37 +22,120 @@ constexpr mode_t kModeBits = 07777;
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
 constexpr std::size_t kCopyBytes = 1 << 16;
+constexpr std::size_t kMostDescriptorDigits = 9;
+constexpr std::string_view kProcDescriptors = "/proc/self/fd/";
 
-// The mode that an ordinary new file would get under the current umask;
-// the temporary file alone would be private to the owner.
-mode_t newFileMode() {
+mode_t readUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return kNewFileMode & ~mask;
+    return mask;
 }
 
-// Where the output goes: the name, or the file that a chain of symbolic
-// links there leads to (the last link may lead nowhere yet); with the mode
-// of the regular file it replaces, or that of a new file.
-struct Target {
+// Read once, before any thread: umask cannot be read without being set.
+const mode_t kUmask = readUmask();
+
+// The mode that an ordinary new file gets under the umask; the temporary
+// file alone would be private to the owner.
+mode_t newFileMode() { return kNewFileMode & ~kUmask; }
+
+// Whether /proc shows this process's descriptors: an unnamed file is given
+// its name through them.
+bool descriptorsShown() {
+    static const bool shown = ::access("/proc/self/fd", X_OK) == 0;
+    return shown;
+}
+
+// The device of /proc, whose links to descriptors are told apart from
+// other links.
+std::optional<dev_t> procDevice() {
+    static const std::optional<dev_t> device = []() -> std::optional<dev_t> {
+        struct stat status {};
+        if (::stat("/proc/self", &status) != 0) {
+            return std::nullopt;
+        }
+        return status.st_dev;
+    }();
+    return device;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The descriptor that a link of /proc names, as /proc/self/fd/N,
+// /proc/PID/fd/N or /proc/thread-self/fd/N of this process shows it (or
+// /dev/fd/N, which leads there); -1 for any other.
+int descriptorNamed(const std::string& path) {
+    const std::string base = namePartOf(path);
+    if (!allDigits(base) || base.size() > kMostDescriptorDigits) {
+        return -1;
+    }
+    const std::string directory = directoryPartOf(path);
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(directory.empty() ? "." : directory.c_str(), resolved.data()) == nullptr) {
+        return -1;
+    }
+    const std::string_view real(resolved.data());
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+    if (real.substr(0, own.size()) != own) {
+        return -1;
+    }
+    const std::string_view rest = real.substr(own.size());
+    constexpr std::string_view kFd = "fd";
+    constexpr std::string_view kTask = "task/";
+    const bool threads = rest.substr(0, kTask.size()) == kTask && rest.size() > kTask.size() + 3 &&
+                         rest.substr(rest.size() - 3) == "/fd" &&
+                         allDigits(rest.substr(kTask.size(), rest.size() - kTask.size() - 3));
+    if (rest != kFd && !threads) {
+        return -1;
+    }
+    return std::atoi(base.c_str());
+}
+
+// Where a name leads, its links followed one at a time: to nothing yet (a
+// new file at the end of the links), to a regular file, to an open
+// descriptor of this process, or to something else; or nowhere, through
+// more links than a path may take.
+struct Destination {
+    enum class Kind { Nothing, Regular, Descriptor, Other, TooManyLinks };
+    Kind kind = Kind::Nothing;
     std::string path;
-    mode_t mode;
+    struct stat status {};
+    int descriptor = -1;
 };
 
-Target targetOf(const std::string& name) {
+Destination destinationOf(const std::string& name) {
+    Destination destination;
     std::string path = name;
     for (int hop = 0; hop < kMostLinks; ++hop) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) {
-            break;
+        destination.path = path;
+        if (::lstat(path.c_str(), &destination.status) != 0) {
+            // Whatever keeps the name from being looked at stops its
+            // creation too, and is told then.
+            destination.kind = Destination::Kind::Nothing;
+            return destination;
         }
-        if (!S_ISLNK(status.st_mode)) {
-            return {path, S_ISREG(status.st_mode) ? status.st_mode & kModeBits : newFileMode()};
+        if (S_ISREG(destination.status.st_mode)) {
+            destination.kind = Destination::Kind::Regular;
+            return destination;
         }
-        std::array<char, 4096> text{};
+        if (!S_ISLNK(destination.status.st_mode)) {
+            destination.kind = Destination::Kind::Other;
+            destination.path = name;
+            return destination;
+        }
+        if (destination.status.st_dev == procDevice()) {
+            if (const int descriptor = descriptorNamed(path); descriptor >= 0) {
+                destination.kind = Destination::Kind::Descriptor;
+                destination.descriptor = descriptor;
+                return destination;
+            }
+        }
+        std::array<char, PATH_MAX> text{};
         const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
         if (length <= 0) {
-            break;
+            destination.kind = Destination::Kind::Nothing;
+            return destination;
         }
         std::string next(text.data(), static_cast<std::size_t>(length));
         const std::size_t slash = path.rfind('/');
@@ -58,48 +144,121 @@ Target targetOf(const std::string& name) {
         }
         path = next;
     }
-    return {path, newFileMode()};
-}
-
-// Whether the name, its links followed, is something there other than a
-// regular file: a device, a FIFO, a pipe or terminal named under /dev or
-// /proc. Such a thing is written into as it is, never replaced.
-bool namesSomethingElse(const std::string& name) {
-    struct stat status {};
-    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    destination.kind = Destination::Kind::TooManyLinks;
+    return destination;
 }
 
 }  // namespace
 
-bool OutputFile::canGoBack(const std::string& name) {
-    return name != kStandardOutput && !namesSomethingElse(name);
-}
-
-OutputFile::OutputFile(std::string name) : name_(std::move(name)) {
+OutputFile::OutputFile(std::string name, const OutputNames& names) : name_(std::move(name)) {
     if (name_ == kStandardOutput) {
         route_ = Route::StandardOutput;
         displayName_ = "standard output";
+        struct stat status {};
+        if (::fstat(STDOUT_FILENO, &status) == 0) {
+            names.refuseInput(status, displayName_);
+        }
         stream_ = stdout;
         return;
     }
-    displayName_ = name_;
-    if (namesSomethingElse(name_)) {
-        openInPlace();
+    displayName_ = quotedName(name_);
+    if (names.knownAbsent(name_)) {
+        replace(name_, nullptr);
         return;
     }
-    const Target target = targetOf(name_);
-    target_ = target.path;
-    temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
-    if (temporary_->descriptor() < 0) {
-        throw ToolFailure(displayName_,
-                          std::string("cannot create: ") + std::strerror(temporary_->error()));
+    const Destination destination = destinationOf(name_);
+    switch (destination.kind) {
+        case Destination::Kind::Nothing:
+            replace(destination.path, nullptr);
+            return;
+        case Destination::Kind::Regular:
+            names.refuseInput(destination.status, displayName_);
+            replace(destination.path, &destination.status);
+            return;
+        case Destination::Kind::Descriptor: {
+            struct stat status {};
+            if (::fstat(destination.descriptor, &status) != 0) {
+                fail("cannot create", errno);
+            }
+            names.refuseInput(status, displayName_);
+            openDescriptor(destination.descriptor);
+            return;
+        }
+        case Destination::Kind::Other:
+            names.refuseInput(destination.status, displayName_);
+            openInPlace();
+            return;
+        case Destination::Kind::TooManyLinks:
+            fail("cannot create", ELOOP);
     }
-    ::fchmod(temporary_->descriptor(), target.mode);
-    stream_ = ::fdopen(temporary_->descriptor(), "w+b");
+}
+
+void OutputFile::fail(const std::string& what, int error) const {
+    throw ToolFailure(displayName_, what + ": " + systemReason(error));
+}
+
+// A new file is made unnamed in its directory, where the file system
+// allows, and needs no name until it is whole; a file that is there is
+// replaced by a temporary file of its mode.
+void OutputFile::replace(const std::string& target, const struct stat* existing) {
+    target_ = target;
+    int descriptor = -1;
+    if (existing == nullptr && descriptorsShown()) {
+        const std::string directory = directoryPartOf(target_);
+        unnamed_.reset(::open(directory.empty() ? "." : directory.c_str(),
+                              O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode));
+        if (unnamed_.get() < 0 && errno != EOPNOTSUPP && errno != EISDIR) {
+            fail("cannot create", errno);
+        }
+        if (unnamed_.get() >= 0) {
+            descriptor = ::fcntl(unnamed_.get(), F_DUPFD_CLOEXEC, 0);
+            if (descriptor < 0) {
+                fail("cannot create", errno);
+            }
+        }
+    }
+    if (descriptor < 0) {
+        temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_);
+        if (temporary_->descriptor() < 0) {
+            fail("cannot create", temporary_->error());
+        }
+        ::fchmod(temporary_->descriptor(),
+                 existing != nullptr ? existing->st_mode & kModeBits : newFileMode());
+        descriptor = temporary_->descriptor();
+    }
+    stream_ = ::fdopen(descriptor, "w+b");
     if (stream_ == nullptr) {
-        throw ToolFailure(displayName_, "cannot create: " + systemReason());
+        fail("cannot create", errno);
     }
-    temporary_->releaseDescriptor();
+    if (temporary_ != nullptr) {
+        temporary_->releaseDescriptor();
+    }
+    useLargeBuffer();
+}
+
+// Written through a descriptor of its own that shares the open file with
+// the one named, so that the offset and the append mode are that one's.
+void OutputFile::openDescriptor(int descriptor) {
+    if (descriptor == STDOUT_FILENO) {
+        route_ = Route::StandardOutput;
+        stream_ = stdout;
+        return;
+    }
+    route_ = Route::Descriptor;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        fail("write failed", EBADF);
+    }
+    const int own = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        fail("cannot create", errno);
+    }
+    stream_ = ::fdopen(own, "wb");
+    if (stream_ == nullptr) {
+        const int error = errno;
+        ::close(own);
+        fail("cannot create", error);
+    }
     useLargeBuffer();
 }
 
@@ -109,13 +268,13 @@ void OutputFile::openInPlace() {
     route_ = Route::InPlace;
     const int descriptor = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        throw ToolFailure(displayName_, "cannot create: " + systemReason());
+        fail("cannot create", errno);
     }
     stream_ = ::fdopen(descriptor, "wb");
     if (stream_ == nullptr) {
-        const std::string reason = systemReason();
+        const int error = errno;
         ::close(descriptor);
-        throw ToolFailure(displayName_, "cannot create: " + reason);
+        fail("cannot create", error);
     }
     useLargeBuffer();
 }
@@ -127,6 +286,12 @@ void OutputFile::useLargeBuffer() {
     // Left unset: only the part that is written to is ever touched.
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
+}
+
+OutputFile::OwnedDescriptor::~OwnedDescriptor() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
 }
 
 OutputFile::~OutputFile() {
@@ -149,7 +314,8 @@ void OutputFile::discard() {
         std::fclose(stream_);
         stream_ = nullptr;
     }
-    // The temporary file goes with temporary_.
+    // An unnamed file goes with its descriptor, a temporary one with
+    // temporary_.
 }
 
 std::FILE* OutputFile::seekableStream() {
@@ -170,7 +336,7 @@ std::optional<std::string> OutputFile::pathForWholeWrite() const {
     if (route_ != Route::Replacement) {
         return std::nullopt;
     }
-    std::string path = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+    std::string path = std::string(kProcDescriptors) + std::to_string(::fileno(stream_));
     if (::access(path.c_str(), W_OK) != 0) {
         return std::nullopt;
     }
@@ -179,28 +345,37 @@ std::optional<std::string> OutputFile::pathForWholeWrite() const {
 
 void OutputFile::write(const void* bytes, std::size_t count) {
     if (count != 0 && std::fwrite(bytes, 1, count, stream_) != count) {
-        throw ToolFailure(displayName_, "write failed: " + systemReason());
+        fail("write failed", errno);
     }
 }
 
+// Written by position behind the stream's back, once the stream has
+// written what it holds: the stream stays at the end, with nothing to read
+// back.
 void OutputFile::rewrite(long offset, const void* bytes, std::size_t count) {
-    if (std::fseek(stream_, offset, SEEK_SET) != 0) {
-        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    if (std::fflush(stream_) != 0) {
+        fail("write failed", errno);
     }
-    write(bytes, count);
-    if (std::fseek(stream_, 0, SEEK_END) != 0) {
-        throw ToolFailure(displayName_, "write failed: " + systemReason());
+    const auto* const from = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t written = 0; written < count;) {
+        const ssize_t wrote = ::pwrite(::fileno(stream_), from + written, count - written,
+                                       static_cast<off_t>(offset) + static_cast<off_t>(written));
+        if (wrote < 0 && errno != EINTR) {
+            fail("write failed", errno);
+        }
+        written += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
     }
 }
 
 void OutputFile::copyGatheredOutput() {
     std::FILE* const gathered = stream_;
     stream_ = direct_;
-    if (std::fseek(gathered, 0, SEEK_SET) != 0) {
-        std::fclose(gathered);
-        throw ToolFailure(displayName_, "write failed: " + systemReason());
-    }
     gathered_ = false;
+    if (std::fseek(gathered, 0, SEEK_SET) != 0) {
+        const int error = errno;
+        std::fclose(gathered);
+        fail("write failed", error);
+    }
     std::array<char, kCopyBytes> bytes{};
     for (;;) {
         const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), gathered);
@@ -208,23 +383,24 @@ void OutputFile::copyGatheredOutput() {
             break;
         }
         if (std::fwrite(bytes.data(), 1, got, stream_) != got) {
+            const int error = errno;
             std::fclose(gathered);
-            throw ToolFailure(displayName_, "write failed: " + systemReason());
+            fail("write failed", error);
         }
     }
     std::fclose(gathered);
 }
 
-// On a failure the temporary file is left for the destructor to remove.
+// On a failure what was made is left for the destructor to remove.
 void OutputFile::commit() {
     if (gathered_) {
         copyGatheredOutput();
     }
     const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    const std::string flushReason = flushed ? std::string() : systemReason();
+    const int flushError = errno;
     if (route_ == Route::StandardOutput) {
         if (!flushed) {
-            throw ToolFailure(displayName_, "write failed: " + flushReason);
+            fail("write failed", flushError);
         }
         committed_ = true;
         return;
@@ -232,19 +408,37 @@ void OutputFile::commit() {
     std::FILE* const stream = stream_;
     stream_ = nullptr;
     if (std::fclose(stream) != 0 && flushed) {
-        throw ToolFailure(displayName_, "write failed: " + systemReason());
+        fail("write failed", errno);
     }
     if (!flushed) {
-        throw ToolFailure(displayName_, "write failed: " + flushReason);
+        fail("write failed", flushError);
     }
-    if (route_ == Route::InPlace) {
-        committed_ = true;
-        return;
-    }
-    if (const int error = temporary_->renameTo(target_); error != 0) {
-        throw ToolFailure(displayName_, std::string("cannot create: ") + std::strerror(error));
+    if (route_ == Route::Replacement) {
+        giveTheName();
     }
     committed_ = true;
+}
+
+// An unnamed file is linked under its name, unless something has taken the
+// name since it was found free: then it replaces that, as a temporary file
+// would.
+void OutputFile::giveTheName() {
+    if (unnamed_.get() >= 0) {
+        const std::string from = std::string(kProcDescriptors) + std::to_string(unnamed_.get());
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return;
+        }
+        if (errno != EEXIST) {
+            fail("cannot create", errno);
+        }
+        temporary_ = std::make_unique<interrupt_cleanup::TemporaryFile>(target_, unnamed_.get());
+        if (temporary_->error() != 0) {
+            fail("cannot create", temporary_->error());
+        }
+    }
+    if (const int error = temporary_->renameTo(target_); error != 0) {
+        fail("cannot create", error);
+    }
 }
 
 }  // namespace vyne::tools

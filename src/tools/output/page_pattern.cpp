@@ -1,6 +1,10 @@
 #include "tools/output/page_pattern.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+
+#include "tools/output/output_names.h"
 
 namespace vyne::tools {
 
@@ -75,6 +79,33 @@ std::string PagePattern::nameOf(std::uint64_t page) const {
         field = std::string(padding, ' ') + sign + digits;
     }
     return before_ + field + after_;
+}
+
+std::optional<std::string> PagePattern::directory() const {
+    if (after_.find('/') != std::string::npos) {
+        return std::nullopt;
+    }
+    return directoryPartOf(before_);
+}
+
+std::optional<std::uint64_t> PagePattern::pageNamed(std::string_view entry) const {
+    const std::string prefix = namePartOf(before_);
+    if (entry.size() < prefix.size() + after_.size() || entry.substr(0, prefix.size()) != prefix ||
+        entry.substr(entry.size() - after_.size()) != after_) {
+        return std::nullopt;
+    }
+    std::string_view field =
+        entry.substr(prefix.size(), entry.size() - prefix.size() - after_.size());
+    // The padding and the sign that nameOf puts around the digits.
+    field.remove_prefix(std::min(field.find_first_not_of(" +"), field.size()));
+    field.remove_suffix(field.size() - std::min(field.find_last_not_of(' ') + 1, field.size()));
+    std::uint64_t page = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), page);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size() ||
+        namePartOf(nameOf(page)) != entry) {
+        return std::nullopt;
+    }
+    return page;
 }
 
 }  // namespace vyne::tools

@@ -19,6 +19,14 @@ public:
 
     std::string nameOf(std::uint64_t page) const;
 
+    // The directory of every page file, as directoryPartOf gives it, when
+    // the number stands in the last part of the name; none when it stands
+    // in a directory's.
+    std::optional<std::string> directory() const;
+    // The page whose file has the name entry in that directory; none when
+    // no page's has.
+    std::optional<std::uint64_t> pageNamed(std::string_view entry) const;
+
 private:
     std::string before_;
     std::string after_;

@@ -92,13 +92,13 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page) {
 }
 
 PictureFile::PictureFile(const std::string& name, std::uint32_t page)
-    : displayName_(name == kStandardInput ? "standard input" : name) {
+    : displayName_(name == kStandardInput ? "standard input" : quotedName(name)) {
     if (name == kStandardInput) {
         stream_ = stdin;
     } else {
         stream_ = std::fopen(name.c_str(), "rb");
         if (stream_ == nullptr) {
-            throw ToolFailure(name, "cannot open: " + systemReason());
+            throw ToolFailure(displayName_, "cannot open: " + systemReason());
         }
         owned_ = true;
     }

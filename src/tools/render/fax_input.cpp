@@ -1,49 +1,45 @@
 #include "tools/render/fax_input.h"
 
-#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
-#include "host/host_file.h"
-#include "services/failure_code.h"
+#include "fax/fax_format.h"
+#include "services/disk_fault.h"
 #include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 
-namespace {
-
-std::string reasonOf(host::HostFile::OpenResult result, int error) {
-    switch (result) {
-        case host::HostFile::OpenResult::NotFound:
-            return "cannot open: no such file";
-        case host::HostFile::OpenResult::NotOrdinary:
-            return "cannot open: not a regular file";
-        case host::HostFile::OpenResult::Unreadable:
-            return std::string("cannot open: ") + std::strerror(error);
-        case host::HostFile::OpenResult::Opened:
-            break;
+std::size_t FaxBytes::read(std::uint8_t* buffer, std::size_t size) {
+    if (ended_) {
+        return 0;
     }
-    return "cannot open";
+    for (;;) {
+        const ssize_t got = kind_ == Kind::File
+                                ? ::pread(descriptor_, buffer, size, static_cast<off_t>(at_))
+                                : ::read(descriptor_, buffer, size);
+        if (got >= 0) {
+            at_ += static_cast<std::uint64_t>(got);
+            // Nothing behind the end of the data is read: a stream may go
+            // on for ever, or wait.
+            ended_ = kind_ == Kind::Stream &&
+                     std::memchr(buffer, fax::kEndOfData, static_cast<std::size_t>(got)) != nullptr;
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            error_ = errno;
+            throw DiskFaultError(DiskFault::MediaError);
+        }
+    }
 }
 
-}  // namespace
-
-std::unique_ptr<host::HostFile> openFaxFile(const std::string& path) {
-    auto result = host::HostFile::OpenResult::NotFound;
-    std::unique_ptr<host::HostFile> file = host::HostFile::open(AT_FDCWD, path, result);
-    if (file == nullptr) {
-        throw ToolFailure(path, reasonOf(result, errno));
-    }
-    return file;
-}
-
-std::unique_ptr<RecordReader> faxInputOver(std::unique_ptr<ByteSource> source,
-                                           const std::string& name) {
+std::unique_ptr<RecordReader> faxReaderOver(std::unique_ptr<ByteSource> source, const int* error,
+                                            const std::string& name) {
     return std::make_unique<RecordReader>(
-        std::move(source), [name](FailureCode code, const CallSite& /*site*/) {
-            throw ToolFailure(name, "read failed: " + std::string(messageFor(code)));
+        std::move(source), [error, name](FailureCode /*code*/, const CallSite& /*site*/) {
+            const int reason = error != nullptr && *error != 0 ? *error : EIO;
+            throw ToolFailure(name, "read failed: " + systemReason(reason));
         });
 }
 

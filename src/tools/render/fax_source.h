@@ -1,54 +1,50 @@
 #pragma once
 
-#include <cstdint>
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
 #include "services/record_reader.h"
 #include "tools/common/warn.h"
-#include "tools/render/progress_line.h"
+#include "tools/render/fax_input.h"
 
 namespace vyne::tools {
 
-// The input of a conversion: a regular file, standard input ("-"), or a
-// FIFO or other stream (a process substitution is one), read with the
-// viewer's record rules. A regular file can be read any number of times; a
-// stream once, unless it is kept first.
+// The input of a conversion, opened once: a regular file, standard input
+// ("-"), or a FIFO or other stream (a process substitution is one), read
+// with the viewer's record rules. A regular file can be read any number of
+// times; a stream, and standard input, once.
 class FaxSource {
 public:
     static constexpr const char* kStandardInput = "-";
 
     // Throws ToolFailure when the input cannot be opened. The first read
     // warns when the data begin like a picture file of a known format.
-    FaxSource(std::string path, Warn warn);
+    FaxSource(const std::string& path, Warn warn);
     ~FaxSource();
     FaxSource(const FaxSource&) = delete;
     FaxSource& operator=(const FaxSource&) = delete;
 
     // The name to show in messages.
     const std::string& displayName() const { return displayName_; }
+    // What the input is, as it was opened.
+    const struct stat& status() const { return status_; }
+    bool isStream() const { return kind_ == FaxBytes::Kind::Stream; }
 
     // A reader from the first byte. Throws ToolFailure for a second reader
-    // of a stream that was not kept.
+    // of a stream.
     std::unique_ptr<RecordReader> open();
 
-    // Reads a stream to its end into an unnamed temporary file, so that it
-    // can be read again; nothing for a regular file. Throws ToolFailure.
-    void keep(ProgressLine& progress);
-
 private:
-    std::string path_;
     std::string displayName_;
     Warn warn_;
     bool warned_ = false;
-    // A regular file as opened to check it, for the first reader.
-    std::unique_ptr<ByteSource> first_;
-    // A stream's descriptor, then that of the file it is kept in.
-    int stream_ = -1;
-    bool ownsStream_ = false;
-    bool streamTaken_ = false;
-    int kept_ = -1;
-    std::uint64_t keptSize_ = 0;
+    int descriptor_ = -1;
+    bool owned_ = false;
+    struct stat status_ {};
+    FaxBytes::Kind kind_ = FaxBytes::Kind::Stream;
+    bool taken_ = false;
 };
 
 }  // namespace vyne::tools

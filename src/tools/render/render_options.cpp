@@ -35,22 +35,22 @@ float formatOf(const std::string& text) {
         return *number;
     }
     if (std::holds_alternative<FieldOverflow>(field)) {
-        throw UsageError(kFormat + ": '" + text + "' is too large");
+        throw UsageError(kFormat + ": " + quotedName(text) + " is too large");
     }
-    throw UsageError(kFormat + ": '" + text + "' is not a number");
+    throw UsageError(kFormat + ": " + quotedName(text) + " is not a number");
 }
 
 const OutputFormat* typeOf(const std::string& text) {
     if (const OutputFormat* format = outputFormatNamed(text)) {
         return format;
     }
-    throw UsageError(kTo + ": '" + text + "' is none of " + typeNamesText());
+    throw UsageError(kTo + ": " + quotedName(text) + " is none of " + typeNamesText());
 }
 
 unsigned jobsOf(const std::string& text) {
     const std::optional<unsigned long> count = countOf(text, RenderOptions::kMostJobs);
     if (!count) {
-        throw UsageError(kJobs + ": '" + text + "' is not a count from 1 to " +
+        throw UsageError(kJobs + ": " + quotedName(text) + " is not a count from 1 to " +
                          std::to_string(RenderOptions::kMostJobs));
     }
     return static_cast<unsigned>(*count);
@@ -80,12 +80,12 @@ void checkBatch(const RenderOptions& options) {
         }
         const std::string base = baseNameOf(input);
         if (base.empty()) {
-            throw UsageError("'" + input + "' has no file name");
+            throw UsageError(quotedName(input) + " has no file name");
         }
         const auto [at, added] = inputOf.emplace(base, input);
         if (!added) {
-            std::string message = "'" + at->second + "' and '" + input;
-            message += "' would both be written as " + base;
+            std::string message = quotedName(at->second) + " and " + quotedName(input);
+            message += " would both be written as " + quotedName(base);
             throw UsageError(message);
         }
     }
@@ -94,7 +94,7 @@ void checkBatch(const RenderOptions& options) {
 void setSingleOutput(RenderOptions& options, bool pages, const OutputFormat* type) {
     options.imageFormat = type != nullptr ? type : outputFormatOf(options.output);
     if (options.imageFormat == nullptr) {
-        throw UsageError("'" + options.output + "' does not end in " + endingsText() +
+        throw UsageError(quotedName(options.output) + " does not end in " + endingsText() +
                          ", nor is it - (--to names the type)");
     }
     if (pages) {
@@ -103,8 +103,8 @@ void setSingleOutput(RenderOptions& options, bool pages, const OutputFormat* typ
         }
         options.pages = PagePattern::parse(options.output);
         if (!options.pages) {
-            throw UsageError(kPages + ": '" + options.output +
-                             "' must hold one %d for the page number and no other % conversion");
+            throw UsageError(kPages + ": " + quotedName(options.output) +
+                             " must hold one %d for the page number and no other % conversion");
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tools/output/output_names.h"
 #include "tools/output/page_pattern.h"
 #include "tools/write/output_format.h"
 #include "tools/write/screen_sink.h"
@@ -9,17 +10,19 @@
 namespace vyne::tools {
 
 // Each screen as a picture file of its own, named by the pattern with the
-// screen's number from 1. Each file is complete once it has its name.
+// screen's number from 1. Each file is complete once it has its name, and
+// none replaces an input that names protects.
 class PageFiles : public ScreenSink {
 public:
-    PageFiles(PagePattern pattern, const OutputFormat& format)
-        : pattern_(std::move(pattern)), format_(format) {}
+    PageFiles(PagePattern pattern, const OutputFormat& format, const OutputNames& names)
+        : pattern_(std::move(pattern)), format_(format), names_(names) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
 private:
     PagePattern pattern_;
     const OutputFormat& format_;
+    const OutputNames& names_;
     std::uint64_t written_ = 0;
 };
 

@@ -42,6 +42,9 @@ PdfPages::PdfPages(OutputFile& file) : file_(file) {
 PdfPages::~PdfPages() { HPDF_Free(document_); }
 
 void PdfPages::fail() const {
+    if (systemError_ != 0) {
+        throw ToolFailure(file_.displayName(), "write failed: " + systemReason(systemError_));
+    }
     std::array<char, 64> code{};
     std::snprintf(code.data(), code.size(), "libharu error 0x%04lX, detail %lu",
                   static_cast<unsigned long>(error_), static_cast<unsigned long>(detail_));

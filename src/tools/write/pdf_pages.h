@@ -2,6 +2,7 @@
 
 #include <hpdf.h>
 
+#include <cerrno>
 #include <string>
 
 #include "tools/output/output_file.h"
@@ -25,10 +26,13 @@ public:
     void takeScreen(const GraphicsPage& page) override;
     void finish() override;
 
-    // The last failure libharu told for this document.
+    // The last failure libharu told for this document; for a file that
+    // could not be written, with the system's reason, which errno holds
+    // still.
     void setError(HPDF_STATUS error, HPDF_STATUS detail) {
         error_ = error;
         detail_ = detail;
+        systemError_ = error == HPDF_FILE_IO_ERROR ? errno : 0;
     }
 
 private:
@@ -38,6 +42,7 @@ private:
     HPDF_Doc document_ = nullptr;
     HPDF_STATUS error_ = HPDF_OK;
     HPDF_STATUS detail_ = HPDF_OK;
+    int systemError_ = 0;
 };
 
 }  // namespace vyne::tools

@@ -37,6 +37,9 @@ TiffPages::TiffPages(OutputFile& file, std::uint64_t pages) : file_(file), pages
 TiffPages::~TiffPages() = default;
 
 void TiffPages::fail() const {
+    if (const int error = lastTiffStreamError(); error != 0) {
+        throw ToolFailure(file_.displayName(), "write failed: " + systemReason(error));
+    }
     throw ToolFailure(file_.displayName(),
                       "write failed" + (error_.empty() ? std::string() : ": " + error_));
 }
