@@ -6,6 +6,7 @@
 
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
+#include "tools/drawn_back.h"
 #include "tools/tool_process.h"
 
 namespace vyne::testing {
@@ -15,28 +16,6 @@ constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
 constexpr int kBand = 6;
 constexpr char kEndOfData = 26;
-
-// What drawing the encoded picture back must give: the picture, cut at the
-// page edge and padded with paper to whole screens, except column 0 of
-// every band after the first, which shows the selector column of the band
-// change: rows 0, 4 and 5 of the band ink, rows 1 to 3 paper.
-Bitmap drawnBack(const Bitmap& picture) {
-    const int bands = (picture.height + kBand - 1) / kBand;
-    const int screens = std::max(1, (bands + 31) / 32);
-    Bitmap expected(kWidth, screens * kScreenRows);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < std::min(kWidth, picture.width); ++x) {
-            expected.set(x, y, picture.ink(x, y));
-        }
-    }
-    for (int band = 1; band < bands; ++band) {
-        const int top = band * kBand;
-        for (int row = 0; row < kBand; ++row) {
-            expected.set(0, top + row, row == 0 || row == 4 || row == 5);
-        }
-    }
-    return expected;
-}
 
 // Column x of band b holds pattern (x + 7b) mod 64 up to a width that
 // changes from band to band, so that every pattern, 27 included, is met in
@@ -175,6 +154,29 @@ TEST(EncodeRoundTrip, ThinFormatsShowHalfThePicture) {
     }
 }
 
+// Ink in the first four bands of a picture of three screens and a bit: the
+// band changes go on to the first band of the last screen, which keeps the
+// screens, and stop there, so the blank bands below it show no selector
+// column.
+TEST(EncodeRoundTrip, BlankBandsAtTheEndOfTheLastScreenAreLeftOut) {
+    TempDirectory directory;
+    Bitmap picture(kWidth, 2 * kScreenRows + 30);
+    for (int y = 0; y < 4 * kBand; ++y) {
+        picture.set(y + 3, y);
+    }
+    directory.write("in.pbm", picture.rawPbm());
+    const Encoded encoded = encode(directory, "in.pbm");
+    ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
+    // Bands 1 to 64 open with a band change, bands 65 to 68 are left out.
+    EXPECT_EQ(std::count(encoded.data.begin(), encoded.data.end(), 'K'), 64);
+    Bitmap expected = drawnBack(picture);
+    EXPECT_EQ(expected.height, 3 * kScreenRows);
+    for (int y = 2 * kScreenRows + kBand; y < expected.height; ++y) {
+        EXPECT_FALSE(expected.ink(0, y)) << y;
+    }
+    EXPECT_EQ(renderBack(directory), expected);
+}
+
 TEST(EncodeRoundTrip, EmptyPictureGivesABlankScreen) {
     TempDirectory directory;
     directory.write("in.pbm", "P4 0 0\n");
@@ -248,7 +250,8 @@ TEST(EncodeHelp, ShowsTheSynopsisAndTheRoundTripRule) {
     TempDirectory directory;
     const ToolRun run = runProgram(VYNE_ENCODE, {"--help"}, directory.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vyne-encode INPUT OUTPUT"), std::string::npos);
+    EXPECT_NE(run.out.find("Usage: vyne-encode [--fit] [--page N] INPUT OUTPUT"),
+              std::string::npos);
     EXPECT_NE(run.out.find("column 0"), std::string::npos);
 }
 

@@ -93,18 +93,21 @@ TEST(OutputFile, AppearsOnlyWhenCommitted) {
     EXPECT_EQ(entriesOf(directory.path()), std::vector<std::string>{"out.pbm"});
 }
 
-// Reads every row of the picture in a file, keeping up to columns pixels.
+// Reads every row of the picture in a file, keeping up to columns pixels;
+// greys darker than middle grey are ink.
 Bitmap readPicture(const std::string& name, int columns = -1) {
-    PictureFile file(name);
+    PictureFile file(name, std::nullopt,
+                     columns < 0 ? PictureFile::kWholeRows : static_cast<std::uint32_t>(columns));
     PictureReader& reader = file.reader();
-    const auto kept = columns < 0 ? reader.width() : static_cast<std::uint32_t>(columns);
+    const std::uint32_t kept = reader.columns();
     Bitmap picture(static_cast<int>(kept), static_cast<int>(reader.height()));
-    std::vector<std::uint8_t> row((kept + 7) / 8 + 1, 0xAA);
+    std::vector<std::uint8_t> greys(kept + 1, 0xAA);
     for (int y = 0; y < picture.height; ++y) {
-        reader.readRow(row.data(), kept);
+        reader.readRow(greys.data());
         for (int x = 0; x < picture.width; ++x) {
-            picture.set(x, y, packedPixel(row.data(), x));
+            picture.set(x, y, greys[static_cast<std::size_t>(x)] < 128);
         }
+        EXPECT_EQ(greys[kept], 0xAA) << "written past the columns";
     }
     return picture;
 }

@@ -2,10 +2,21 @@
 
 #include "codec/png_error.h"
 #include "tools/common/tool_failure.h"
+#include "tools/write/fax_resolution.h"
 
 namespace vyne::tools {
 
 namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+
+constexpr std::uint32_t pixelsPerMetre(double dotsPerInch) {
+    return static_cast<std::uint32_t>(dotsPerInch / kMetresPerInch + 0.5);
+}
+
+// The fax's resolution, which gives the pixels the old screen's shape.
+constexpr codec::PngDensity kFaxDensity{pixelsPerMetre(kDotsPerInchAcross),
+                                        pixelsPerMetre(kDotsPerInchDown), true};
 
 [[noreturn]] void fail(const OutputFile& file, const codec::PngError& error) {
     if (error.kind() == codec::PngError::Kind::OutOfMemory) {
@@ -28,7 +39,8 @@ codec::PngEncoder PngWriter::begin(OutputFile& file, std::uint32_t width, std::u
     try {
         return codec::PngEncoder(
             [&file](const std::uint8_t* bytes, std::size_t count) { file.write(bytes, count); },
-            {width, static_cast<std::uint32_t>(height), 1}, codec::PngPacking::Default);
+            {width, static_cast<std::uint32_t>(height), 1, kFaxDensity},
+            codec::PngPacking::Default);
     } catch (const codec::PngError& error) {
         fail(file, error);
     }
