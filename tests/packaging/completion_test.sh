@@ -39,7 +39,7 @@ cases=(
     "vyne-render --p"               "--pages"
     "vyne-render CHART.DAT c"       "chart.png"
     "vyne-render -"                 ""
-    "vyne-encode --"                "--help|--page|--version"
+    "vyne-encode --"                "--fit|--help|--page|--version"
     "vyne-encode --page _"          ""
     "vyne-encode in+box/L"          "in box/LETTER.DAT"
 )
