@@ -58,7 +58,7 @@ struct TiffTag {
     std::uint16_t type;  // 3 short, 4 long
     std::uint64_t value;
 };
-std::string tiffOf(const std::vector<TiffTag>& tags) {
+std::string tiffOf(const std::vector<TiffTag>& tags, char dataByte = '\0') {
     const std::uint32_t dataOffset = 8 + 2 + 12 * static_cast<std::uint32_t>(tags.size()) + 4;
     std::string out = std::string("II*\0", 4) + littleEndian(8, 4) + littleEndian(tags.size(), 2);
     for (const TiffTag& t : tags) {
@@ -66,7 +66,7 @@ std::string tiffOf(const std::vector<TiffTag>& tags) {
         out += littleEndian(t.tag, 2) + littleEndian(t.type, 2) + littleEndian(1, 4) +
                littleEndian(value, t.type == 3 ? 2 : 4) + (t.type == 3 ? std::string(2, '\0') : "");
     }
-    return out + littleEndian(0, 4) + std::string(8, '\0');
+    return out + littleEndian(0, 4) + std::string(8, dataByte);
 }
 
 // One bit a pixel, 4294967295 pixels wide, one row: 536,870,912 bytes.
@@ -96,6 +96,22 @@ std::string hugeTileTiff() {
                    {325, 4, 8}});
 }
 
+// A Group 4 page of 640 x 1,000,000 pixels whose data are eight bytes of
+// ones: each 1 codes a white row like the one above, and libtiff's decoder
+// gives white rows once the data are spent, a million of them.
+std::string faxStripOfFewerBitsThanRows() {
+    return tiffOf({{256, 4, 640},
+                   {257, 4, 1000000},
+                   {258, 3, 1},
+                   {259, 3, 4},
+                   {262, 3, 0},
+                   {273, 4, kData},
+                   {277, 3, 1},
+                   {278, 4, 1000000},
+                   {279, 4, 8}},
+                  '\xff');
+}
+
 struct MeasuredRun {
     int status = -1;
     std::string err;
@@ -121,9 +137,9 @@ void PrintTo(const BombCase& c, std::ostream* out) { *out << c.name; }
 
 class EncodeMemory : public ::testing::TestWithParam<BombCase> {};
 
-// Each picture declares far more than the bound; it is cut at the page
-// edge while it is read, or refused with its size, and the memory taken
-// stays within the bound.
+// Each picture declares far more than it holds or than the bound allows:
+// it is cut at the page edge while it is read, refused with its size, or
+// found cut short, and the memory taken stays within the bound.
 TEST_P(EncodeMemory, StaysWithinItsBoundWhateverTheHeaderSays) {
     const BombCase& c = GetParam();
     TempDirectory directory;
@@ -167,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         BombCase{"WidestBilevelTiffIsRefused", widestBilevelTiff(), false,
                  tooLarge("4294967295 x 1")},
         BombCase{"HugeTileIsRefused", hugeTileTiff(), false, tooLarge("65536 x 65536")},
+        BombCase{"FaxStripOfFewerBitsThanRowsEndsEarly", faxStripOfFewerBitsThanRows(), false,
+                 "vyne-encode: bomb: picture data end early\n"},
         // The rows of a raw PBM are read past beyond the page edge.
         BombCase{"WidestPbmIsCutAtThePageEdge", "P4 4294967295 1\n" + std::string(99, '\0'), false,
                  "vyne-encode: bomb: picture data end early\n"},

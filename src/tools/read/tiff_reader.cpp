@@ -41,6 +41,8 @@ bool isFaxCompression(std::uint16_t compression) {
 
 bool isUsable(float resolution) { return std::isfinite(resolution) && resolution > 0; }
 
+constexpr std::uint64_t kBitsPerByte = 8;
+
 }  // namespace
 
 TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page,
@@ -83,17 +85,42 @@ void TiffReader::beginPage() {
         TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &down) != 0 && isUsable(across) && isUsable(down)) {
         resolution_ = PictureResolution{across, down};
     }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (isFaxCompression(compression)) {
+        checkFaxCoding();
+    }
     samples_ = TiffSamples::of(tiff);
     if (!samples_) {
         beginRgba();
         return;
     }
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     const std::uint64_t rowBytes = TIFFScanlineSize64(tiff);
     const std::uint64_t runs = isFaxCompression(compression) ? kFaxRunBytesPerPixel * width_ : 0;
-    checkReadMemory(subject(), width_, height_, kStoredRowCopies * rowBytes + runs + columns());
+    checkReadMemory(subject(), width_, height_,
+                    kStoredRowCopies * rowBytes + runs + keptOf(width_));
     stored_.assign(rowBytes, 0);
+}
+
+// libtiff's fax decoders give rows of paper once a strip's data are
+// spent, as many as the strip has rows: a strip that holds fewer bits than
+// rows, at least a bit a row, is cut short.
+void TiffReader::checkFaxCoding() {
+    TIFF* const tiff = tiff_.get();
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    std::uint32_t unitRows = 0;
+    TIFFGetFieldDefaulted(tiff, tiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &unitRows);
+    const std::uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (std::uint32_t unit = 0; unit < units; ++unit) {
+        const std::uint64_t first = std::uint64_t{unit} * unitRows;
+        const std::uint64_t rows =
+            tiled ? unitRows
+                  : std::min<std::uint64_t>(unitRows,
+                                            height_ - std::min<std::uint64_t>(first, height_));
+        if (rows > kBitsPerByte * TIFFGetStrileByteCount(tiff, unit)) {
+            fail("picture data end early");
+        }
+    }
 }
 
 void TiffReader::beginRgba() {
@@ -113,17 +140,17 @@ void TiffReader::beginRgba() {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unitRows);
         unitBytes = TIFFStripSize64(tiff);
     }
-    const std::uint64_t rowBytes = std::max<std::uint64_t>(1, columns()) * kRgbaPixelBytes;
+    const std::uint32_t kept = keptOf(width_);
+    const std::uint64_t rowBytes = std::max<std::uint64_t>(1, kept) * kRgbaPixelBytes;
     bandCapacity_ = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
         std::min<std::uint64_t>(unitRows, kRgbaBandLimit / rowBytes), 1, std::max(height_, 1U)));
-    checkReadMemory(subject(), width_, height_,
-                    2 * unitBytes + rowBytes * bandCapacity_ + columns());
+    checkReadMemory(subject(), width_, height_, 2 * unitBytes + rowBytes * bandCapacity_ + kept);
     if (TIFFRGBAImageBegin(&image_, tiff, 0, reason.data()) == 0) {
         fail(std::string("unreadable TIFF picture: ") + reason.data());
     }
     imageBegun_ = true;
     image_.req_orientation = ORIENTATION_TOPLEFT;
-    band_.assign(std::size_t{columns()} * bandCapacity_, 0);
+    band_.assign(std::size_t{kept} * bandCapacity_, 0);
     bandTop_ = 0;
     bandRows_ = 0;
 }

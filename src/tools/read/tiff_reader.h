@@ -36,6 +36,7 @@ public:
 
 private:
     void beginPage();
+    void checkFaxCoding();
     void beginRgba();
     void endPage();
     void readStoredRow(std::uint8_t* greys);
