@@ -88,7 +88,8 @@ TEST(EncodeRoundTrip, PlainPbmAndPngGiveTheSameData) {
     std::vector<std::uint8_t> grey(picture.pixels.size());
     std::vector<std::uint8_t> greyAlpha;
     for (std::size_t i = 0; i < grey.size(); ++i) {
-        grey[i] = picture.pixels[i] != 0 ? 20 : 230;
+        // Just darker than middle grey is ink, middle grey paper.
+        grey[i] = picture.pixels[i] != 0 ? 127 : 128;
         // Ink as opaque black, paper as transparent black over white paper.
         greyAlpha.push_back(0);
         greyAlpha.push_back(picture.pixels[i] != 0 ? 255 : 0);

@@ -34,8 +34,9 @@ PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind, std::uint32
     if (!isBlank(std::fgetc(stream_))) {
         fail("damaged PBM header");
     }
-    const std::size_t packedBytes = kind_ == Kind::Raw ? bytesPerRow(columns()) : 0;
-    checkReadMemory(name_, width_, height_, std::uint64_t{columns()} + packedBytes + kSkipChunk);
+    const std::uint32_t kept = keptOf(width_);
+    const std::size_t packedBytes = kind_ == Kind::Raw ? bytesPerRow(kept) : 0;
+    checkReadMemory(name_, width_, height_, std::uint64_t{kept} + packedBytes + kSkipChunk);
     packed_.resize(packedBytes);
 }
 

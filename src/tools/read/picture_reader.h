@@ -37,7 +37,7 @@ public:
     // The page's resolution, where the picture tells it.
     virtual std::optional<PictureResolution> resolution() const { return std::nullopt; }
     // The greys that readRow gives: the width, cut at the column limit.
-    std::uint32_t columns() const { return std::min(width(), columnLimit_); }
+    std::uint32_t columns() const { return keptOf(width()); }
     // Reads the next row of the page into greys, columns() of them. Throws
     // ToolFailure when the picture is damaged or cut short.
     virtual void readRow(std::uint8_t* greys) = 0;
@@ -46,7 +46,9 @@ public:
     virtual bool nextPage() { return false; }
 
 protected:
-    std::uint32_t columnLimit() const { return columnLimit_; }
+    // The columns kept of a row of the given width; for a reader's own
+    // constructor, which cannot call width() yet.
+    std::uint32_t keptOf(std::uint32_t width) const { return std::min(width, columnLimit_); }
 
 private:
     std::uint32_t columnLimit_;

@@ -34,8 +34,9 @@ PngReader::PngReader(std::FILE* stream, std::string name, std::size_t signatureR
       stream_(stream),
       name_(std::move(name)),
       decoder_(open(stream, name_, signatureRead)) {
-    checkReadMemory(name_, width(), height(), decoder_.bytesToRead(columns()) + columns());
-    decoder_.keepColumns(columns());
+    const std::uint32_t kept = keptOf(decoder_.width());
+    checkReadMemory(name_, decoder_.width(), decoder_.height(), decoder_.bytesToRead(kept) + kept);
+    decoder_.keepColumns(kept);
 }
 
 codec::PngDecoder PngReader::open(std::FILE* stream, const std::string& name,

@@ -1,5 +1,7 @@
 #include "tools/write/png_writer.h"
 
+#include <cmath>
+
 #include "codec/png_error.h"
 #include "tools/common/tool_failure.h"
 #include "tools/write/fax_resolution.h"
@@ -10,19 +12,20 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
-constexpr std::uint32_t pixelsPerMetre(double dotsPerInch) {
-    return static_cast<std::uint32_t>(dotsPerInch / kMetresPerInch + 0.5);
+std::uint32_t pixelsPerMetre(double dotsPerInch) {
+    return static_cast<std::uint32_t>(std::lround(dotsPerInch / kMetresPerInch));
 }
-
-// The fax's resolution, which gives the pixels the old screen's shape.
-constexpr codec::PngDensity kFaxDensity{pixelsPerMetre(kDotsPerInchAcross),
-                                        pixelsPerMetre(kDotsPerInchDown), true};
 
 [[noreturn]] void fail(const OutputFile& file, const codec::PngError& error) {
     if (error.kind() == codec::PngError::Kind::OutOfMemory) {
         throw ToolFailure(file.displayName(), "out of memory");
     }
     throw ToolFailure(file.displayName(), std::string("write failed: ") + error.what());
+}
+
+// The fax's resolution, which gives the pixels the old screen's shape.
+codec::PngDensity faxDensity() {
+    return {pixelsPerMetre(kDotsPerInchAcross), pixelsPerMetre(kDotsPerInchDown), true};
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ codec::PngEncoder PngWriter::begin(OutputFile& file, std::uint32_t width, std::u
     try {
         return codec::PngEncoder(
             [&file](const std::uint8_t* bytes, std::size_t count) { file.write(bytes, count); },
-            {width, static_cast<std::uint32_t>(height), 1, kFaxDensity},
+            {width, static_cast<std::uint32_t>(height), 1, faxDensity()},
             codec::PngPacking::Default);
     } catch (const codec::PngError& error) {
         fail(file, error);
