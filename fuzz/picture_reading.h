@@ -27,8 +27,11 @@ namespace picture_reading {
 // state and the rows handed on come on top.
 constexpr std::int64_t kMemoryBound = std::int64_t{64} << 20;
 constexpr std::uint32_t kPageWidth = 640;
-// Fitted pages of more rows are read but not scaled, to keep each run
-// short; the scaling's work follows from its size alone.
+// Each run reads at most this many pixels of a page, and fits only pages
+// of no more pixels and rows, to keep it short: the readers' work on a page
+// of many pixels is the same as on one of few, and the time that reading
+// takes follows from the size of the file.
+constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 24;
 constexpr std::uint64_t kMostFittedRows = 4096;
 
 inline bool counting = false;
@@ -66,14 +69,19 @@ inline void start() {
     }
 }
 
-inline void readEveryRow(vyne::tools::PictureReader& page, bool fit) {
+inline void readRows(vyne::tools::PictureReader& page, bool fit) {
     using namespace vyne::tools;
     const std::uint32_t expected = fit ? page.width() : std::min(page.width(), kPageWidth);
     if (page.columns() != expected) {
         std::abort();
     }
-    if (fit && FitScaler::rowsFor(page.width(), page.height(), page.resolution(), kPageWidth) <=
-                   kMostFittedRows) {
+    if (page.width() == 0) {
+        return;
+    }
+    const std::uint64_t pixels = std::uint64_t{page.width()} * page.height();
+    if (fit && pixels <= kMostPixels &&
+        FitScaler::rowsFor(page.width(), page.height(), page.resolution(), kPageWidth) <=
+            kMostFittedRows) {
         FitScaler scaler(page, kPageWidth);
         ErrorDiffusion diffusion(kPageWidth);
         std::vector<std::uint8_t> ink(kPageWidth / 8);
@@ -88,8 +96,10 @@ inline void readEveryRow(vyne::tools::PictureReader& page, bool fit) {
         }
         return;
     }
+    const std::uint64_t rows = std::min<std::uint64_t>(
+        page.height(), std::max<std::uint64_t>(1, kMostPixels / page.width()));
     std::vector<std::uint8_t> greys(page.columns());
-    for (std::uint32_t y = 0; y < page.height(); ++y) {
+    for (std::uint64_t y = 0; y < rows; ++y) {
         page.readRow(greys.data());
     }
 }
@@ -120,7 +130,7 @@ inline void readPicture(const Reading& reading, const std::vector<std::uint8_t>&
         vyne::tools::PictureFile picture(
             name, reading.page, reading.fit ? vyne::tools::PictureFile::kWholeRows : kPageWidth);
         do {
-            readEveryRow(picture.reader(), reading.fit);
+            readRows(picture.reader(), reading.fit);
         } while (picture.nextPage());
     } catch (const vyne::tools::ToolFailure&) {
     }

@@ -96,18 +96,18 @@ std::string hugeTileTiff() {
                    {325, 4, 8}});
 }
 
-// A Group 4 page of 640 x 1,000,000 pixels whose data are eight bytes of
-// ones: each 1 codes a white row like the one above, and libtiff's decoder
-// gives white rows once the data are spent, a million of them.
-std::string faxStripOfFewerBitsThanRows() {
-    return tiffOf({{256, 4, 640},
-                   {257, 4, 1000000},
+// A Group 4 page whose data are eight bytes of ones: each 1 codes a white
+// row like the one above, however wide, and libtiff's decoder gives white
+// rows once the data are spent, as many as the page declares.
+std::string faxStripOfFewerBitsThanRows(std::uint32_t width, std::uint32_t height) {
+    return tiffOf({{256, 4, width},
+                   {257, 4, height},
                    {258, 3, 1},
                    {259, 3, 4},
                    {262, 3, 0},
                    {273, 4, kData},
                    {277, 3, 1},
-                   {278, 4, 1000000},
+                   {278, 4, height},
                    {279, 4, 8}},
                   '\xff');
 }
@@ -183,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         BombCase{"WidestBilevelTiffIsRefused", widestBilevelTiff(), false,
                  tooLarge("4294967295 x 1")},
         BombCase{"HugeTileIsRefused", hugeTileTiff(), false, tooLarge("65536 x 65536")},
-        BombCase{"FaxStripOfFewerBitsThanRowsEndsEarly", faxStripOfFewerBitsThanRows(), false,
+        BombCase{"FaxStripOfFewerBitsThanRowsEndsEarly", faxStripOfFewerBitsThanRows(640, 1000000),
+                 false, "vyne-encode: bomb: picture data end early\n"},
+        // 40 rows of a million pixels, a bit for each 65536 of them: 640
+        // bits, in a strip of 64.
+        BombCase{"FaxStripOfFewerBitsThanItsWidthTakesEndsEarly",
+                 faxStripOfFewerBitsThanRows(1000000, 40), true,
                  "vyne-encode: bomb: picture data end early\n"},
         // The rows of a raw PBM are read past beyond the page edge.
         BombCase{"WidestPbmIsCutAtThePageEdge", "P4 4294967295 1\n" + std::string(99, '\0'), false,

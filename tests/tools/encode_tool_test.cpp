@@ -178,13 +178,18 @@ TEST(EncodeRoundTrip, BlankBandsAtTheEndOfTheLastScreenAreLeftOut) {
     EXPECT_EQ(renderBack(directory), expected);
 }
 
-TEST(EncodeRoundTrip, EmptyPictureGivesABlankScreen) {
-    TempDirectory directory;
-    directory.write("in.pbm", "P4 0 0\n");
-    const Encoded encoded = encode(directory, "in.pbm");
-    ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
-    EXPECT_EQ(encoded.data, std::string("0") + kEndOfData);
-    EXPECT_EQ(renderBack(directory), Bitmap(kWidth, kScreenRows));
+// Without a pixel, however many rows the header declares, the data hold
+// only their end, and draw one blank screen.
+TEST(EncodeRoundTrip, APictureWithoutPixelsGivesABlankScreen) {
+    for (const char* header : {"P4 0 0\n", "P4 0 10000000\n", "P1 0 10000000\n", "P4 640 0\n"}) {
+        SCOPED_TRACE(header);
+        TempDirectory directory;
+        directory.write("in.pbm", header);
+        const Encoded encoded = encode(directory, "in.pbm");
+        ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
+        EXPECT_EQ(encoded.data, std::string("0") + kEndOfData);
+        EXPECT_EQ(renderBack(directory), Bitmap(kWidth, kScreenRows));
+    }
 }
 
 struct FailureCase {

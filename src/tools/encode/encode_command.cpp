@@ -25,8 +25,12 @@ std::string pageName(const PictureFile& picture, std::uint32_t page) {
 }
 
 // Each pixel darker than middle grey is ink; the columns past the page
-// edge are not read.
+// edge are not read. A page no pixel wide has no rows to give, however
+// many it declares.
 void cutPage(PictureReader& page, BandWriter& bands) {
+    if (page.width() == 0) {
+        return;
+    }
     std::vector<std::uint8_t> greys(page.columns());
     for (std::uint32_t y = 0; y < page.height(); ++y) {
         page.readRow(greys.data());

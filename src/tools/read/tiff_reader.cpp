@@ -42,6 +42,9 @@ bool isFaxCompression(std::uint16_t compression) {
 bool isUsable(float resolution) { return std::isfinite(resolution) && resolution > 0; }
 
 constexpr std::uint64_t kBitsPerByte = 8;
+// The widest stretch of paper a fax code can stand for in one bit, so wide
+// that no real page comes near it.
+constexpr std::uint64_t kFaxPixelsPerBit = 65536;
 
 }  // namespace
 
@@ -103,13 +106,21 @@ void TiffReader::beginPage() {
 }
 
 // libtiff's fax decoders give rows of paper once a strip's data are
-// spent, as many as the strip has rows: a strip that holds fewer bits than
-// rows, at least a bit a row, is cut short.
+// spent, as many as the strip has rows, and a row of any width can be
+// coded in a bit: a strip that holds fewer bits than a bit a row, and one
+// for each kFaxPixelsPerBit of its width, is cut short, and reading it
+// would take time out of all proportion to the file.
 void TiffReader::checkFaxCoding() {
     TIFF* const tiff = tiff_.get();
     const bool tiled = TIFFIsTiled(tiff) != 0;
     std::uint32_t unitRows = 0;
+    std::uint32_t unitWidth = width_;
     TIFFGetFieldDefaulted(tiff, tiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &unitRows);
+    if (tiled) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &unitWidth);
+    }
+    const std::uint64_t bitsPerRow = std::max<std::uint64_t>(
+        1, (std::uint64_t{unitWidth} + kFaxPixelsPerBit - 1) / kFaxPixelsPerBit);
     const std::uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     for (std::uint32_t unit = 0; unit < units; ++unit) {
         const std::uint64_t first = std::uint64_t{unit} * unitRows;
@@ -117,7 +128,7 @@ void TiffReader::checkFaxCoding() {
             tiled ? unitRows
                   : std::min<std::uint64_t>(unitRows,
                                             height_ - std::min<std::uint64_t>(first, height_));
-        if (rows > kBitsPerByte * TIFFGetStrileByteCount(tiff, unit)) {
+        if (rows * bitsPerRow > kBitsPerByte * TIFFGetStrileByteCount(tiff, unit)) {
             fail("picture data end early");
         }
     }
