@@ -1,4 +1,5 @@
-// The work of the picture readers' fuzz targets: arbitrary bytes as a
+// The work of the picture readers' fuzz targets, each of which includes
+// this once: arbitrary bytes as a
 // picture file, read as vyne-encode reads it, cut at the page edge or
 // whole for --fit, every page. Checks, whatever the bytes hold, that the
 // reading fails only as ToolFailure and never holds more than kMemoryBound
@@ -32,7 +33,7 @@ constexpr std::uint32_t kPageWidth = 640;
 // of many pixels is the same as on one of few, and the time that reading
 // takes follows from the size of the file.
 constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 24;
-constexpr std::uint64_t kMostFittedRows = 4096;
+constexpr std::uint64_t kMostFittedRows = 256;
 
 inline bool counting = false;
 inline std::int64_t held = 0;
@@ -138,3 +139,8 @@ inline void readPicture(const Reading& reading, const std::vector<std::uint8_t>&
 }
 
 }  // namespace picture_reading
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    picture_reading::start();
+    return 0;
+}

@@ -19,11 +19,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 4> kStarts{{
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    picture_reading::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
         return 0;

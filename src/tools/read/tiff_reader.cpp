@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tools/common/tool_failure.h"
+#include "tools/read/luminance.h"
 #include "tools/read/read_memory.h"
 
 namespace vyne::tools {
@@ -12,11 +13,6 @@ namespace vyne::tools {
 namespace {
 
 constexpr unsigned kOpaque = 255;
-// Luminance weights out of 1000.
-constexpr unsigned kRedWeight = 299;
-constexpr unsigned kGreenWeight = 587;
-constexpr unsigned kBlueWeight = 114;
-constexpr unsigned kWeightTotal = 1000;
 constexpr std::size_t kRgbaPixelBytes = 4;
 // What the RGBA interface's band of rows may take of the read memory.
 constexpr std::uint64_t kRgbaBandLimit = std::uint64_t{16} << 20;
@@ -28,9 +24,7 @@ constexpr std::uint64_t kFaxRunBytesPerPixel = 8;
 // libtiff's RGBA pixels carry their alpha premultiplied: laid over white,
 // each channel gains the paper that shows through.
 std::uint8_t overWhite(std::uint32_t pixel) {
-    const unsigned grey = (TIFFGetR(pixel) * kRedWeight + TIFFGetG(pixel) * kGreenWeight +
-                           TIFFGetB(pixel) * kBlueWeight) /
-                          kWeightTotal;
+    const unsigned grey = luminance(TIFFGetR(pixel), TIFFGetG(pixel), TIFFGetB(pixel));
     return static_cast<std::uint8_t>(std::min(kOpaque, grey + kOpaque - TIFFGetA(pixel)));
 }
 

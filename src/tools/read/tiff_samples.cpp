@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/read/luminance.h"
 #include "tools/read/picture_reader.h"
 
 namespace vyne::tools {
@@ -13,18 +14,9 @@ constexpr unsigned kByteBits = 8;
 constexpr unsigned kWideBits = 16;
 constexpr unsigned kFullScale = 255;
 constexpr unsigned kRgbSamples = 3;
-// Luminance weights out of 1000.
-constexpr unsigned kRedWeight = 299;
-constexpr unsigned kGreenWeight = 587;
-constexpr unsigned kBlueWeight = 114;
-constexpr unsigned kWeightTotal = 1000;
 // A colour map whose entries all fit in a byte was written with 8-bit
 // entries, as libtiff reckons too.
 constexpr unsigned kNarrowMapLimit = 256;
-
-unsigned luminance(unsigned red, unsigned green, unsigned blue) {
-    return (red * kRedWeight + green * kGreenWeight + blue * kBlueWeight) / kWeightTotal;
-}
 
 bool isNarrowBits(unsigned bits) { return bits == 1 || bits == 2 || bits == 4; }
 
