@@ -1,10 +1,9 @@
 // The work of the picture readers' fuzz targets, each of which includes
-// this once: arbitrary bytes as a
-// picture file, read as vyne-encode reads it, cut at the page edge or
-// whole for --fit, every page. Checks, whatever the bytes hold, that the
-// reading fails only as ToolFailure and never holds more than kMemoryBound
-// of memory at once: every allocation made while reading is counted
-// through the sanitizers' allocation hooks.
+// this once: arbitrary bytes as a picture file, read as vyne-encode reads
+// it, cut at the page edge or whole for --fit, every page or one. Checks,
+// whatever the bytes hold, that the reading fails only as ToolFailure and
+// never holds more than kMemoryBound of memory at once: every allocation
+// made while reading is counted through the sanitizers' allocation hooks.
 #pragma once
 
 #include <sanitizer/allocator_interface.h>
