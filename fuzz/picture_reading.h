@@ -31,7 +31,7 @@ constexpr std::uint32_t kPageWidth = 640;
 // of no more pixels and rows, to keep it short: the readers' work on a page
 // of many pixels is the same as on one of few, and the time that reading
 // takes follows from the size of the file.
-constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 24;
+constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 20;
 constexpr std::uint64_t kMostFittedRows = 256;
 
 inline bool counting = false;
