@@ -263,6 +263,16 @@ TEST(EncodeTiff, MissingPagesAreReported) {
         TIFFClose(tiff);
     }
     directory.write("cut.tif", std::string("II*\0\x08\0\0\0\x05\0", 10));
+    // Two pages, the directory of the second, written last, cut off.
+    {
+        TIFF* const tiff = TIFFOpen((directory.path() / "two.tif").c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        writePage(tiff, drawn(8, 6, 0), PageKind::GreyLzw);
+        writePage(tiff, drawn(8, 6, 1), PageKind::GreyLzw);
+        TIFFClose(tiff);
+    }
+    const std::string two = readWhole(directory.path() / "two.tif");
+    directory.write("two.tif", two.substr(0, two.size() - 40));
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -275,6 +285,7 @@ TEST(EncodeTiff, MissingPagesAreReported) {
                   2,
                   "vyne-encode: --page: '0' is not a page number (see vyne-encode --help)\n"},
              Case{{"cut.tif", "o.dat"}, 1, "vyne-encode: cut.tif: damaged TIFF picture"},
+             Case{{"two.tif", "o.dat"}, 1, "vyne-encode: two.tif, page 2: damaged TIFF picture"},
          }) {
         const ToolRun run = runProgram(VYNE_ENCODE, c.arguments, directory.path());
         EXPECT_EQ(run.status, c.status);

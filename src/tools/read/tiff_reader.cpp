@@ -44,7 +44,7 @@ constexpr std::uint64_t kFaxPixelsPerBit = 65536;
 
 TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page,
                        std::uint32_t columnLimit)
-    : PictureReader(columnLimit), stream_(stream), name_(std::move(name)), page_(page) {
+    : PictureReader(columnLimit), stream_(stream), name_(std::move(name)) {
     tiff_ = openTiffOver(stream, name_, "r", error_, kReadMemoryLimit);
     if (tiff_ == nullptr) {
         fail("damaged TIFF picture");
@@ -52,6 +52,7 @@ TiffReader::TiffReader(std::FILE* stream, std::string name, std::uint32_t page,
     if (page > 1 && TIFFSetDirectory(tiff_.get(), static_cast<tdir_t>(page - 1)) == 0) {
         throw ToolFailure(name_, "has no page " + std::to_string(page));
     }
+    page_ = page;
     beginPage();
 }
 
