@@ -73,6 +73,10 @@ PngEncoder::PngEncoder(Output output, const PngHeader& header, PngPacking packin
         png_set_IHDR(state.png, state.info, header.width, header.height, header.bitDepth,
                      PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
+        if (header.density) {
+            png_set_pHYs(state.png, state.info, header.density->across, header.density->down,
+                         header.density->inMetres ? PNG_RESOLUTION_METER : PNG_RESOLUTION_UNKNOWN);
+        }
         if (packing == PngPacking::Smallest) {
             png_set_compression_level(state.png, Z_BEST_COMPRESSION);
             png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);

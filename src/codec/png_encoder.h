@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "codec/png_density.h"
 
 namespace vyne::codec {
 
@@ -14,6 +17,8 @@ struct PngHeader {
     // 1 for two colours, eight pixels a byte with the leftmost in bit 7; 8
     // for 256 greys, a byte a pixel.
     int bitDepth = 1;
+    // Written as a pHYs chunk, so that viewers show the pixels' shape.
+    std::optional<PngDensity> density = std::nullopt;
 };
 
 // How hard the picture is deflated: as libpng does by default, or as small

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "codec/png_decoder.h"
@@ -83,6 +84,27 @@ TEST(PngCodec, AFailingOutputFailsTheCallThatWrote) {
     encoder.writeRow(&row);
     full = true;
     EXPECT_THROW(encoder.finish(), OutputFull);
+}
+
+// The density goes into a pHYs chunk and comes back, in metres or of an
+// unknown unit; a file without one has none.
+TEST(PngCodec, ThePixelDensityReadsBack) {
+    for (const std::optional<PngDensity>& density :
+         {std::optional<PngDensity>{}, std::optional<PngDensity>{PngDensity{8031, 3858, true}},
+          std::optional<PngDensity>{PngDensity{1, 2, false}}}) {
+        const Bytes file = encoded({8, 1, 1, density}, {{0}}, PngPacking::Default);
+        std::FILE* stream = fileHolding(file);
+        {
+            const PngDecoder decoder(stream, 0);
+            ASSERT_EQ(decoder.density().has_value(), density.has_value());
+            if (density) {
+                EXPECT_EQ(decoder.density()->across, density->across);
+                EXPECT_EQ(decoder.density()->down, density->down);
+                EXPECT_EQ(decoder.density()->inMetres, density->inMetres);
+            }
+        }
+        std::fclose(stream);
+    }
 }
 
 TEST(PngCodec, RefusesADamagedFileWithLibpngsReason) {

@@ -45,7 +45,7 @@ cases=(
     "vyne-render -"                 ""
     "vyne-render -- --p"            ""
     "vyne-render -- C"              "CHART.DAT"
-    "vyne-encode --"                "--help|--page|--version"
+    "vyne-encode --"                "--fit|--help|--page|--version"
     "vyne-encode --page _"          ""
     "vyne-encode in+box/L"          "in box/LETTER.DAT"
     # --opt=value, split at "=" and whole

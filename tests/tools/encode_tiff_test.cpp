@@ -111,7 +111,8 @@ void writePage(TIFF* tiff, const Bitmap& picture, PageKind kind) {
 }
 
 // Page n of the TIFF encodes to the same data as the picture given as PBM,
-// from a file and from a pipe.
+// from a file and from a pipe; all pages to the pictures one below the
+// other.
 TEST(EncodeTiff, EveryPageEncodesAsItsPicture) {
     TempDirectory directory;
     const std::vector<Bitmap> pictures{drawn(45, 20, 0), drawn(30, 13, 3), drawn(40, 25, 5)};
@@ -138,12 +139,52 @@ TEST(EncodeTiff, EveryPageEncodesAsItsPicture) {
             directory.path());
         EXPECT_EQ(piped.out, expected) << piped.err;
     }
-    const ToolRun first = runProgram(VYNE_ENCODE, {"in.tif", "first.dat"}, directory.path());
-    ASSERT_EQ(first.status, 0) << first.err;
-    directory.write("in.pbm", pictures[0].rawPbm());
+    // Without --page the pages stand one below the other.
+    Bitmap stacked(45, 20 + 13 + 25);
+    int top = 0;
+    for (const Bitmap& picture : pictures) {
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                stacked.set(x, top + y, picture.ink(x, y));
+            }
+        }
+        top += picture.height;
+    }
+    directory.write("in.pbm", stacked.rawPbm());
     ASSERT_EQ(runProgram(VYNE_ENCODE, {"in.pbm", "expected.dat"}, directory.path()).status, 0);
-    EXPECT_EQ(readWhole(directory.path() / "first.dat"),
+    const ToolRun all = runProgram(VYNE_ENCODE, {"in.tif", "all.dat"}, directory.path());
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(readWhole(directory.path() / "all.dat"),
               readWhole(directory.path() / "expected.dat"));
+}
+
+// A BigTIFF, as vyne-render writes past 4 GiB, in either byte order.
+TEST(EncodeTiff, ReadsBigTiff) {
+    TempDirectory directory;
+    const std::vector<Bitmap> pictures{drawn(45, 20, 0), drawn(30, 13, 3)};
+    for (const char* mode : {"w8l", "w8b"}) {
+        SCOPED_TRACE(mode);
+        {
+            TIFF* const tiff = TIFFOpen((directory.path() / "big.tif").c_str(), mode);
+            ASSERT_NE(tiff, nullptr);
+            writePage(tiff, pictures[0], PageKind::BilevelMinIsBlack);
+            writePage(tiff, pictures[1], PageKind::GreyLzw);
+            TIFFClose(tiff);
+        }
+        const std::string start = readWhole(directory.path() / "big.tif").substr(0, 4);
+        EXPECT_EQ(start, mode[2] == 'l' ? std::string("II+\0", 4) : std::string("MM\0+", 4));
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            directory.write("in.pbm", pictures[i].rawPbm());
+            ASSERT_EQ(runProgram(VYNE_ENCODE, {"in.pbm", "expected.dat"}, directory.path()).status,
+                      0);
+            const ToolRun run =
+                runProgram(VYNE_ENCODE, {"--page", std::to_string(i + 1), "big.tif", "out.dat"},
+                           directory.path());
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(readWhole(directory.path() / "out.dat"),
+                      readWhole(directory.path() / "expected.dat"));
+        }
+    }
 }
 
 // The render tool's own TIFF pages encode back to their screens.
@@ -167,6 +208,51 @@ TEST(EncodeTiff, ReadsTheGroup4PagesThatRenderWrites) {
     }
 }
 
+// Fax data of three screens, the last one cut short: bands of changing
+// width, some running past the page edge, every ninth blank, control
+// sequences that change no band among them.
+std::string threeScreensOfData() {
+    std::string data = "o?0";
+    for (int band = 1; band < 75; ++band) {
+        data += "Kc0000";
+        if (band % 9 == 4) {
+            continue;
+        }
+        const int width = 50 + band * 37 % 700;
+        for (int x = 0; x < width; ++x) {
+            const char c = static_cast<char>('0' + (x * 7 + band) % 64);
+            data += c == 'K' ? '\x8b' : c;
+            if (x == band) {
+                data += "Kx0000";
+            }
+        }
+    }
+    return data + "0\x1a";
+}
+
+// vyne-render X.DAT X.tif, then vyne-encode X.tif Y.DAT: Y.DAT shows the
+// screens of X.DAT, every pixel.
+TEST(EncodeTiff, TheTiffOfAFaxFileEncodesBackToItsScreens) {
+    TempDirectory directory;
+    directory.write("MADE.DAT", threeScreensOfData());
+    for (const std::string name : {"MADE", "CHART", "LETTER", "HALFTONE", "THIN"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path source =
+            name == "MADE" ? directory.path() / "MADE.DAT"
+                           : std::filesystem::path(VYNE_SAMPLES_DIR) / (name + ".DAT");
+        ASSERT_EQ(runProgram(VYNE_RENDER, {source.string(), "x.tif"}, directory.path()).status, 0);
+        const ToolRun encoded = runProgram(VYNE_ENCODE, {"x.tif", "y.dat"}, directory.path());
+        ASSERT_EQ(encoded.status, 0) << encoded.err;
+        ASSERT_EQ(runProgram(VYNE_RENDER, {source.string(), "x.pbm"}, directory.path()).status, 0);
+        ASSERT_EQ(runProgram(VYNE_RENDER, {"y.dat", "y.pbm"}, directory.path()).status, 0);
+        const Bitmap screens = loadRawPbm(directory.path() / "x.pbm");
+        EXPECT_EQ(loadRawPbm(directory.path() / "y.pbm"), screens);
+        if (name == "MADE") {
+            EXPECT_EQ(screens.height, 3 * 192);
+        }
+    }
+}
+
 TEST(EncodeTiff, MissingPagesAreReported) {
     TempDirectory directory;
     directory.write("in.pbm", drawn(8, 6, 0).rawPbm());
@@ -177,6 +263,16 @@ TEST(EncodeTiff, MissingPagesAreReported) {
         TIFFClose(tiff);
     }
     directory.write("cut.tif", std::string("II*\0\x08\0\0\0\x05\0", 10));
+    // Two pages, the directory of the second, written last, cut off.
+    {
+        TIFF* const tiff = TIFFOpen((directory.path() / "two.tif").c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        writePage(tiff, drawn(8, 6, 0), PageKind::GreyLzw);
+        writePage(tiff, drawn(8, 6, 1), PageKind::GreyLzw);
+        TIFFClose(tiff);
+    }
+    const std::string two = readWhole(directory.path() / "two.tif");
+    directory.write("two.tif", two.substr(0, two.size() - 40));
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -189,6 +285,7 @@ TEST(EncodeTiff, MissingPagesAreReported) {
                   2,
                   "vyne-encode: --page: '0' is not a page number (see vyne-encode --help)\n"},
              Case{{"cut.tif", "o.dat"}, 1, "vyne-encode: 'cut.tif': damaged TIFF picture"},
+             Case{{"two.tif", "o.dat"}, 1, "vyne-encode: 'two.tif', page 2: damaged TIFF picture"},
          }) {
         const ToolRun run = runProgram(VYNE_ENCODE, c.arguments, directory.path());
         EXPECT_EQ(run.status, c.status);

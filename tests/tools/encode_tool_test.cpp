@@ -6,6 +6,7 @@
 
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
+#include "tools/drawn_back.h"
 #include "tools/tool_process.h"
 
 namespace vyne::testing {
@@ -15,28 +16,6 @@ constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
 constexpr int kBand = 6;
 constexpr char kEndOfData = 26;
-
-// What drawing the encoded picture back must give: the picture, cut at the
-// page edge and padded with paper to whole screens, except column 0 of
-// every band after the first, which shows the selector column of the band
-// change: rows 0, 4 and 5 of the band ink, rows 1 to 3 paper.
-Bitmap drawnBack(const Bitmap& picture) {
-    const int bands = (picture.height + kBand - 1) / kBand;
-    const int screens = std::max(1, (bands + 31) / 32);
-    Bitmap expected(kWidth, screens * kScreenRows);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < std::min(kWidth, picture.width); ++x) {
-            expected.set(x, y, picture.ink(x, y));
-        }
-    }
-    for (int band = 1; band < bands; ++band) {
-        const int top = band * kBand;
-        for (int row = 0; row < kBand; ++row) {
-            expected.set(0, top + row, row == 0 || row == 4 || row == 5);
-        }
-    }
-    return expected;
-}
 
 // Column x of band b holds pattern (x + 7b) mod 64 up to a width that
 // changes from band to band, so that every pattern, 27 included, is met in
@@ -109,7 +88,8 @@ TEST(EncodeRoundTrip, PlainPbmAndPngGiveTheSameData) {
     std::vector<std::uint8_t> grey(picture.pixels.size());
     std::vector<std::uint8_t> greyAlpha;
     for (std::size_t i = 0; i < grey.size(); ++i) {
-        grey[i] = picture.pixels[i] != 0 ? 20 : 230;
+        // Just darker than middle grey is ink, middle grey paper.
+        grey[i] = picture.pixels[i] != 0 ? 127 : 128;
         // Ink as opaque black, paper as transparent black over white paper.
         greyAlpha.push_back(0);
         greyAlpha.push_back(picture.pixels[i] != 0 ? 255 : 0);
@@ -175,13 +155,41 @@ TEST(EncodeRoundTrip, ThinFormatsShowHalfThePicture) {
     }
 }
 
-TEST(EncodeRoundTrip, EmptyPictureGivesABlankScreen) {
+// Ink in the first four bands of a picture of three screens and a bit: the
+// band changes go on to the first band of the last screen, which keeps the
+// screens, and stop there, so the blank bands below it show no selector
+// column.
+TEST(EncodeRoundTrip, BlankBandsAtTheEndOfTheLastScreenAreLeftOut) {
     TempDirectory directory;
-    directory.write("in.pbm", "P4 0 0\n");
+    Bitmap picture(kWidth, 2 * kScreenRows + 30);
+    for (int y = 0; y < 4 * kBand; ++y) {
+        picture.set(y + 3, y);
+    }
+    directory.write("in.pbm", picture.rawPbm());
     const Encoded encoded = encode(directory, "in.pbm");
     ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
-    EXPECT_EQ(encoded.data, std::string("0") + kEndOfData);
-    EXPECT_EQ(renderBack(directory), Bitmap(kWidth, kScreenRows));
+    // Bands 1 to 64 open with a band change, bands 65 to 68 are left out.
+    EXPECT_EQ(std::count(encoded.data.begin(), encoded.data.end(), 'K'), 64);
+    Bitmap expected = drawnBack(picture);
+    EXPECT_EQ(expected.height, 3 * kScreenRows);
+    for (int y = 2 * kScreenRows + kBand; y < expected.height; ++y) {
+        EXPECT_FALSE(expected.ink(0, y)) << y;
+    }
+    EXPECT_EQ(renderBack(directory), expected);
+}
+
+// Without a pixel, however many rows the header declares, the data hold
+// only their end, and draw one blank screen.
+TEST(EncodeRoundTrip, APictureWithoutPixelsGivesABlankScreen) {
+    for (const char* header : {"P4 0 0\n", "P4 0 10000000\n", "P1 0 10000000\n", "P4 640 0\n"}) {
+        SCOPED_TRACE(header);
+        TempDirectory directory;
+        directory.write("in.pbm", header);
+        const Encoded encoded = encode(directory, "in.pbm");
+        ASSERT_EQ(encoded.run.status, 0) << encoded.run.err;
+        EXPECT_EQ(encoded.data, std::string("0") + kEndOfData);
+        EXPECT_EQ(renderBack(directory), Bitmap(kWidth, kScreenRows));
+    }
 }
 
 struct FailureCase {
@@ -249,7 +257,8 @@ TEST(EncodeHelp, ShowsTheSynopsisAndTheRoundTripRule) {
     TempDirectory directory;
     const ToolRun run = runProgram(VYNE_ENCODE, {"--help"}, directory.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vyne-encode INPUT OUTPUT"), std::string::npos);
+    EXPECT_NE(run.out.find("Usage: vyne-encode [--fit] [--page N] INPUT OUTPUT"),
+              std::string::npos);
     EXPECT_NE(run.out.find("column 0"), std::string::npos);
 }
 

@@ -51,6 +51,9 @@ TEST(PbmWriter, WritesRawPbm) {
     EXPECT_EQ(readWhole(name), std::string("P4\n10 2\n\x80\x40\xff\xc0", 12));
 }
 
+// The header chunk, then pHYs: the fax's 204 x 98 dots per inch as 8031 x
+// 3858 pixels a metre (204 / 0.0254 = 8031.5, 98 / 0.0254 = 3858.3), unit
+// 1, the metre; viewers show the pixels about twice as tall as wide.
 TEST(PngWriter, WritesOneBitGreyThatReadsBackAsThePicture) {
     TempDirectory directory;
     const std::string name = (directory.path() / "a.png").string();
@@ -69,6 +72,9 @@ TEST(PngWriter, WritesOneBitGreyThatReadsBackAsThePicture) {
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
     EXPECT_EQ(bytes[24], 1);
     EXPECT_EQ(bytes[25], 0);
+    // Length, type, data and CRC-32 of type and data.
+    EXPECT_EQ(bytes.substr(33, 21),
+              std::string("\0\0\0\x09pHYs\0\0\x1f\x5f\0\0\x0f\x12\x01\xf5\x83\x77\x4f", 21));
     EXPECT_EQ(testing::loadPng(name), tenByTwo());
 }
 
@@ -93,18 +99,21 @@ TEST(OutputFile, AppearsOnlyWhenCommitted) {
     EXPECT_EQ(entriesOf(directory.path()), std::vector<std::string>{"out.pbm"});
 }
 
-// Reads every row of the picture in a file, keeping up to columns pixels.
+// Reads every row of the picture in a file, keeping up to columns pixels;
+// greys darker than middle grey are ink.
 Bitmap readPicture(const std::string& name, int columns = -1) {
-    PictureFile file(name);
+    PictureFile file(name, std::nullopt,
+                     columns < 0 ? PictureFile::kWholeRows : static_cast<std::uint32_t>(columns));
     PictureReader& reader = file.reader();
-    const auto kept = columns < 0 ? reader.width() : static_cast<std::uint32_t>(columns);
+    const std::uint32_t kept = reader.columns();
     Bitmap picture(static_cast<int>(kept), static_cast<int>(reader.height()));
-    std::vector<std::uint8_t> row((kept + 7) / 8 + 1, 0xAA);
+    std::vector<std::uint8_t> greys(kept + 1, 0xAA);
     for (int y = 0; y < picture.height; ++y) {
-        reader.readRow(row.data(), kept);
+        reader.readRow(greys.data());
         for (int x = 0; x < picture.width; ++x) {
-            picture.set(x, y, packedPixel(row.data(), x));
+            picture.set(x, y, greys[static_cast<std::size_t>(x)] < 128);
         }
+        EXPECT_EQ(greys[kept], 0xAA) << "written past the columns";
     }
     return picture;
 }
@@ -198,6 +207,14 @@ TEST(PngReader, ReadsInterlacedPictures) {
     const auto name = (directory.path() / "in.png").string();
     saveInterlaced(name, picture);
     EXPECT_EQ(readPicture(name), picture);
+    // Gathered cut at the columns asked for.
+    Bitmap left(5, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < left.width; ++x) {
+            left.set(x, y, picture.ink(x, y));
+        }
+    }
+    EXPECT_EQ(readPicture(name, 5), left);
 }
 
 TEST(PictureFile, RefusesDamagedAndUnknownPictures) {

@@ -6,6 +6,7 @@
 
 #include "support/temp_directory.h"
 #include "tools/bitmap.h"
+#include "tools/drawn_back.h"
 #include "tools/tool_process.h"
 
 namespace vyne::testing {
@@ -69,7 +70,7 @@ TEST(Samples, AreWhatTheSamplesTargetMakes) {
     EXPECT_EQ(committed, expected);
 }
 
-// Column 0 of every band after the first shows the band change's selector
+// Column 0 of the bands that open with a band change shows its selector
 // column; the rest is the picture, padded to whole screens.
 TEST(Samples, RenderAsTheirPictures) {
     const Pictures pictures;
@@ -81,15 +82,12 @@ TEST(Samples, RenderAsTheirPictures) {
         ASSERT_EQ(drawn.height % kScreenRows, 0);
         ASSERT_GE(drawn.height, picture.height);
         ASSERT_LT(drawn.height - picture.height, kScreenRows);
+        const Bitmap expected = drawnBack(picture);
+        ASSERT_EQ(drawn.height, expected.height);
         int differences = 0;
         for (int y = 0; y < drawn.height; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                bool expected = y < picture.height && picture.ink(x, y);
-                if (x == 0 && y >= kBand && y < (picture.height + kBand - 1) / kBand * kBand) {
-                    const int row = y % kBand;
-                    expected = row == 0 || row == 4 || row == 5;
-                }
-                differences += drawn.ink(x, y) != expected ? 1 : 0;
+                differences += drawn.ink(x, y) != expected.ink(x, y) ? 1 : 0;
             }
         }
         EXPECT_EQ(differences, 0) << name;

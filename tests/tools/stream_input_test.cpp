@@ -133,6 +133,8 @@ TEST(StreamInput, PictureSignaturesAreWarnedAbout) {
              Case{"GIF89a\x01\0\x01\0", "GIF"},
              Case{std::string("II*\0\x08\0\0\0", 8), "TIFF"},
              Case{std::string("MM\0*\0\0\0\x08", 8), "TIFF"},
+             Case{std::string("II+\0\x08\0\0\0", 8), "BigTIFF"},
+             Case{std::string("MM\0+\0\x08\0\0", 8), "BigTIFF"},
              Case{"%PDF-1.4\n%", "PDF"},
              Case{"P4\n640 192\n", "Netpbm"},
              Case{"P6 1 1 255 ", "Netpbm"},

@@ -66,7 +66,7 @@ int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 }  // namespace
 
 TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
-                        std::string& error) {
+                        std::string& error, std::size_t largestAllocation) {
     lastStreamError = 0;
     TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
     if (options == nullptr) {
@@ -74,6 +74,7 @@ TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* 
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &error);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(largestAllocation));
     TiffHandle tiff(TIFFClientOpenExt(name.c_str(), mode, stream, readBytes, writeBytes, seekTo,
                                       keepOpen, sizeOf, noMapping, noUnmapping, options));
     TIFFOpenOptionsFree(options);

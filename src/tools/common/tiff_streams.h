@@ -16,10 +16,11 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 // libtiff over a stdio stream that can seek; the stream stays open when
 // the TIFF is closed. Mode as for TIFFOpen ("r", "w"). Each failure libtiff
 // tells for this TIFF replaces error, which must outlive it; warnings are
-// dropped. Null when libtiff cannot begin, error then telling why. Throws
-// ToolFailure when out of memory.
+// dropped. largestAllocation, when not 0, is the most that libtiff may
+// allocate at once for this TIFF. Null when libtiff cannot begin, error
+// then telling why. Throws ToolFailure when out of memory.
 TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
-                        std::string& error);
+                        std::string& error, std::size_t largestAllocation = 0);
 
 // The errno of the last write or seek that failed on this thread, through
 // the stream of a TIFF opened with openTiffOver since then; 0 for none.

@@ -13,28 +13,33 @@ constexpr const char* kProgram = "vyne-encode";
 const std::string kHelpOption = "--help";
 const std::string kVersionOption = "--version";
 const std::string kPageOption = "--page";
+const std::string kFitOption = "--fit";
 constexpr std::size_t kOperandCount = 2;
 
 constexpr const char* kHelp =
-    "Usage: vyne-encode INPUT OUTPUT\n"
-    "       vyne-encode --page N INPUT OUTPUT\n"
+    "Usage: vyne-encode [--fit] [--page N] INPUT OUTPUT\n"
     "Writes the PBM (P1 or P4), PNG or TIFF picture INPUT as the fax data file\n"
     "OUTPUT, which the viewer draws as that picture in format 1: black is drawn,\n"
     "white is not. - as INPUT reads standard input, as OUTPUT writes standard\n"
     "output.\n"
     "\n"
-    "  --page N    the page of a TIFF to encode, from 1 (default 1)\n"
+    "  --fit       scale each page to 640 pixels across, in pixels twice as tall\n"
+    "              as wide, and diffuse its greys into ink\n"
+    "  --page N    only the page N of a TIFF, from 1 (default every page)\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
-    "A TIFF may have any compression and colours that libtiff reads. A picture\n"
-    "wider than the page (640 pixels) is cut at its edge, with a warning; a\n"
-    "taller one goes on over further screens of 192 rows.\n"
+    "A TIFF may have any compression and colours that libtiff reads; its pages\n"
+    "stand one below the other. Without --fit each pixel is one pixel of the\n"
+    "page, ink when darker than middle grey: a picture wider than the page (640\n"
+    "pixels) is cut at its edge, with a warning; a taller one goes on over\n"
+    "further screens of 192 rows.\n"
     "\n"
-    "Drawn back, the picture comes out exactly, padded with white to whole\n"
-    "screens, except in column 0 of every band of six rows after the first:\n"
-    "each band change draws its selector column there, so that column shows\n"
-    "the band's rows 0, 4 and 5 black and rows 1 to 3 white, whatever the\n"
+    "Drawn back, a picture encoded without --fit comes out exactly, padded with\n"
+    "white to whole screens, except in column 0 of every band of six rows after\n"
+    "the first, up to the last band with ink or the first band of the last\n"
+    "screen: each band change draws its selector column there, so that column\n"
+    "shows the band's rows 0, 4 and 5 black and rows 1 to 3 white, whatever the\n"
     "picture holds; the band's own columns start at column 1.\n"
     "\n"
     "Exit status: 0 done, 1 failure, 2 usage error.\n";
@@ -54,12 +59,16 @@ int main(int argc, char** argv) {
     interrupt_cleanup::install();
     return runTool(kProgram, [&] {
         const vyne::host::CommandWords line =
-            splitCommandLine(argc, argv, {kHelpOption, kVersionOption}, {kPageOption});
-        std::uint32_t page = 1;
+            splitCommandLine(argc, argv, {kHelpOption, kVersionOption, kFitOption}, {kPageOption});
+        EncodeOptions options;
         // The first of --help and --version decides.
         for (const vyne::host::CommandWords::Option& option : line.options) {
             if (option.name == kPageOption) {
-                page = pageOf(*option.value);
+                options.page = pageOf(*option.value);
+                continue;
+            }
+            if (option.name == kFitOption) {
+                options.fit = true;
                 continue;
             }
             return option.name == kHelpOption ? printHelp(kProgram, kHelp) : printVersion(kProgram);
@@ -68,7 +77,8 @@ int main(int argc, char** argv) {
         if (line.operands.size() != kOperandCount) {
             throw UsageError("expected INPUT and OUTPUT");
         }
-        encodePicture(line.operands[0], page, line.operands[1], warningsOnStandardError(kProgram));
+        encodePicture(line.operands[0], options, line.operands[1],
+                      warningsOnStandardError(kProgram));
         return ExitStatus::Success;
     });
 }

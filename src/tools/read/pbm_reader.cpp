@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <limits>
 
 #include "tools/common/tool_failure.h"
+#include "tools/read/read_memory.h"
 #include "tools/write/bitmap_writer.h"
 
 namespace vyne::tools {
@@ -19,14 +19,14 @@ bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-void setPixel(std::uint8_t* row, std::uint32_t x) {
-    row[x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
+bool isInkBit(const std::uint8_t* packed, std::uint32_t x) {
+    return (packed[x / 8] & (0x80U >> (x % 8))) != 0;
 }
 
 }  // namespace
 
-PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind)
-    : stream_(stream), name_(std::move(name)), kind_(kind) {
+PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind, std::uint32_t columnLimit)
+    : PictureReader(columnLimit), stream_(stream), name_(std::move(name)), kind_(kind) {
     width_ = readNumber();
     height_ = readNumber();
     // One blank ends the header of a raw picture; its data may begin with
@@ -34,6 +34,10 @@ PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind)
     if (!isBlank(std::fgetc(stream_))) {
         fail("damaged PBM header");
     }
+    const std::uint32_t kept = keptOf(width_);
+    const std::size_t packedBytes = kind_ == Kind::Raw ? bytesPerRow(kept) : 0;
+    checkReadMemory(name_, width_, height_, std::uint64_t{kept} + packedBytes + kSkipChunk);
+    packed_.resize(packedBytes);
 }
 
 void PbmReader::fail(const std::string& reason) const {
@@ -74,16 +78,16 @@ std::uint32_t PbmReader::readNumber() {
     return static_cast<std::uint32_t>(number);
 }
 
-void PbmReader::readRow(std::uint8_t* row, std::uint32_t columns) {
-    std::memset(row, 0, bytesPerRow(columns));
+void PbmReader::readRow(std::uint8_t* greys) {
     if (kind_ == Kind::Plain) {
-        readPlainRow(row, columns);
+        readPlainRow(greys);
     } else {
-        readRawRow(row, columns);
+        readRawRow(greys);
     }
 }
 
-void PbmReader::readPlainRow(std::uint8_t* row, std::uint32_t columns) {
+void PbmReader::readPlainRow(std::uint8_t* greys) {
+    const std::uint32_t kept = columns();
     for (std::uint32_t x = 0; x < width_; ++x) {
         const int c = nextSignificant();
         if (c == EOF) {
@@ -92,16 +96,16 @@ void PbmReader::readPlainRow(std::uint8_t* row, std::uint32_t columns) {
         if (c != '0' && c != '1') {
             fail("damaged PBM data");
         }
-        if (c == '1' && x < columns) {
-            setPixel(row, x);
+        if (x < kept) {
+            greys[x] = c == '1' ? kBlack : kWhite;
         }
     }
 }
 
-void PbmReader::readRawRow(std::uint8_t* row, std::uint32_t columns) {
-    const std::size_t kept = bytesPerRow(columns);
+void PbmReader::readRawRow(std::uint8_t* greys) {
+    const std::size_t kept = packed_.size();
     std::size_t left = bytesPerRow(width_);
-    if (std::fread(row, 1, kept, stream_) != kept) {
+    if (std::fread(packed_.data(), 1, kept, stream_) != kept) {
         fail("picture data end early");
     }
     left -= kept;
@@ -113,8 +117,9 @@ void PbmReader::readRawRow(std::uint8_t* row, std::uint32_t columns) {
         }
         left -= piece;
     }
-    if (const std::uint32_t spare = columns % 8; spare != 0) {
-        row[kept - 1] &= static_cast<std::uint8_t>(0xFF00U >> spare);
+    const std::uint32_t count = columns();
+    for (std::uint32_t x = 0; x < count; ++x) {
+        greys[x] = isInkBit(packed_.data(), x) ? kBlack : kWhite;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "tools/read/picture_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "tools/common/tool_failure.h"
 #include "tools/read/pbm_reader.h"
@@ -16,15 +18,17 @@ constexpr std::size_t kPbmMagicSize = 2;
 constexpr char kPbmMark = 'P';
 constexpr char kPlainPbm = '1';
 constexpr char kRawPbm = '4';
-// A TIFF begins with its byte order, "II" or "MM", and 42 in that order.
+// A TIFF begins with its byte order, "II" or "MM", and 42 in that order;
+// a BigTIFF with 43.
 constexpr std::size_t kTiffMagicSize = 4;
-constexpr std::string_view kTiffLittle("II*\0", kTiffMagicSize);
-constexpr std::string_view kTiffBig("MM\0*", kTiffMagicSize);
+constexpr std::array<std::string_view, 4> kTiffMagics{
+    std::string_view("II*\0", kTiffMagicSize), std::string_view("MM\0*", kTiffMagicSize),
+    std::string_view("II+\0", kTiffMagicSize), std::string_view("MM\0+", kTiffMagicSize)};
 constexpr std::size_t kCopyBytes = 1 << 16;
 
 bool isTiff(const std::array<std::uint8_t, PngReader::kSignatureSize>& start) {
     const std::string_view magic(reinterpret_cast<const char*>(start.data()), kTiffMagicSize);
-    return magic == kTiffLittle || magic == kTiffBig;
+    return std::find(kTiffMagics.begin(), kTiffMagics.end(), magic) != kTiffMagics.end();
 }
 
 // A stream that cannot go back to its start is copied, from its first
@@ -57,7 +61,8 @@ void checkOnePage(std::uint32_t page, const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page) {
+std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page,
+                                                       std::uint32_t columnLimit) {
     std::FILE* const stream = stream_;
     const std::string& name = displayName_;
     std::array<std::uint8_t, PngReader::kSignatureSize> start{};
@@ -66,24 +71,24 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page) {
         (start[1] == kPlainPbm || start[1] == kRawPbm)) {
         checkOnePage(page, name);
         const auto kind = start[1] == kPlainPbm ? PbmReader::Kind::Plain : PbmReader::Kind::Raw;
-        return std::make_unique<PbmReader>(stream, name, kind);
+        return std::make_unique<PbmReader>(stream, name, kind, columnLimit);
     }
     const std::size_t more = kTiffMagicSize - kPbmMagicSize;
     if (got == kPbmMagicSize && std::fread(start.data() + got, 1, more, stream) == more &&
         isTiff(start)) {
         if (std::fseek(stream, 0, SEEK_SET) == 0) {
-            return std::make_unique<TiffReader>(stream, name, page);
+            return std::make_unique<TiffReader>(stream, name, page, columnLimit);
         }
         std::clearerr(stream);
         copy_ = seekableCopy(stream, start.data(), kTiffMagicSize, name);
-        return std::make_unique<TiffReader>(copy_, name, page);
+        return std::make_unique<TiffReader>(copy_, name, page, columnLimit);
     }
     const std::size_t rest = PngReader::kSignatureSize - kTiffMagicSize;
     if (got == kPbmMagicSize &&
         std::fread(start.data() + kTiffMagicSize, 1, rest, stream) == rest &&
         codec::PngDecoder::isSignature(start.data(), start.size())) {
         checkOnePage(page, name);
-        return std::make_unique<PngReader>(stream, name, start.size());
+        return std::make_unique<PngReader>(stream, name, start.size(), columnLimit);
     }
     if (std::ferror(stream) != 0) {
         throw ToolFailure(name, "read failed: " + systemReason());
@@ -91,8 +96,10 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page) {
     throw ToolFailure(name, "not a PBM (P1 or P4) or PNG picture, nor a TIFF one");
 }
 
-PictureFile::PictureFile(const std::string& name, std::uint32_t page)
-    : displayName_(name == kStandardInput ? "standard input" : quotedName(name)) {
+PictureFile::PictureFile(const std::string& name, std::optional<std::uint32_t> page,
+                         std::uint32_t columnLimit)
+    : displayName_(name == kStandardInput ? "standard input" : quotedName(name)),
+      pageChosen_(page.has_value()) {
     if (name == kStandardInput) {
         stream_ = stdin;
     } else {
@@ -103,7 +110,7 @@ PictureFile::PictureFile(const std::string& name, std::uint32_t page)
         owned_ = true;
     }
     try {
-        reader_ = openReader(page);
+        reader_ = openReader(page.value_or(1), columnLimit);
     } catch (...) {
         closeStreams();
         throw;

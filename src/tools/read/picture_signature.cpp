@@ -19,13 +19,15 @@ struct Signature {
 
 // BMP: "BM", the file size, then four reserved zero bytes. WebP: a RIFF
 // file whose form type is WEBP.
-const std::array<Signature, 9> kSignatures{{
+const std::array<Signature, 11> kSignatures{{
     {"JPEG", std::string_view("\xff\xd8\xff", 3)},
     {"PNG", std::string_view("\x89PNG\r\n\x1a\n", 8)},
     {"GIF", "GIF87a"},
     {"GIF", "GIF89a"},
     {"TIFF", std::string_view("II*\0", 4)},
     {"TIFF", std::string_view("MM\0*", 4)},
+    {"BigTIFF", std::string_view("II+\0", 4)},
+    {"BigTIFF", std::string_view("MM\0+", 4)},
     {"PDF", "%PDF-"},
     {"WebP", "RIFF", "WEBP", 8},
     {"BMP", "BM", std::string_view("\0\0\0\0", 4), 6},

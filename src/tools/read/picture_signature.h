@@ -12,7 +12,7 @@ namespace vyne::tools {
 inline constexpr std::size_t kSignatureBytes = 12;
 
 // The name of the picture format whose signature the bytes begin with
-// (JPEG, PNG, GIF, TIFF, BMP, PDF, PBM and its kin, WebP), or none. Every
+// (JPEG, PNG, GIF, TIFF, BigTIFF, BMP, PDF, PBM and its kin, WebP), or none. Every
 // byte stream is fax data; this only tells a likely mistake.
 std::optional<std::string_view> pictureFormatOf(const std::uint8_t* bytes, std::size_t count);
 

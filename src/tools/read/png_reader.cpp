@@ -1,60 +1,78 @@
 #include "tools/read/png_reader.h"
 
-#include <cstring>
-
 #include "codec/png_error.h"
 #include "tools/common/tool_failure.h"
-#include "tools/write/bitmap_writer.h"
+#include "tools/read/read_memory.h"
 
 namespace vyne::tools {
 
 namespace {
 
-constexpr unsigned kMiddleGrey = 128;
 constexpr unsigned kOpaque = 255;
 constexpr std::size_t kGreyWithAlpha = 2;
 
-[[noreturn]] void fail(const std::string& name, const codec::PngError& error) {
+[[noreturn]] void failWith(std::FILE* stream, const std::string& name,
+                           const codec::PngError& error) {
+    if (std::ferror(stream) != 0) {
+        throw ToolFailure(name, "read failed: " + systemReason());
+    }
     if (error.kind() == codec::PngError::Kind::OutOfMemory) {
         throw ToolFailure(name, "out of memory");
     }
     throw ToolFailure(name, std::string("damaged PNG picture: ") + error.what());
 }
 
-bool isInk(unsigned grey, unsigned alpha) {
-    const unsigned overWhite = (grey * alpha + kOpaque * (kOpaque - alpha)) / kOpaque;
-    return overWhite < kMiddleGrey;
+std::uint8_t overWhite(unsigned grey, unsigned alpha) {
+    return static_cast<std::uint8_t>((grey * alpha + kOpaque * (kOpaque - alpha)) / kOpaque);
 }
 
 }  // namespace
 
-PngReader::PngReader(std::FILE* stream, std::string name, std::size_t signatureRead)
-    : name_(std::move(name)), decoder_(open(stream, name_, signatureRead)) {}
+PngReader::PngReader(std::FILE* stream, std::string name, std::size_t signatureRead,
+                     std::uint32_t columnLimit)
+    : PictureReader(columnLimit),
+      stream_(stream),
+      name_(std::move(name)),
+      decoder_(open(stream, name_, signatureRead)) {
+    const std::uint32_t kept = keptOf(decoder_.width());
+    checkReadMemory(name_, decoder_.width(), decoder_.height(), decoder_.bytesToRead(kept) + kept);
+    decoder_.keepColumns(kept);
+}
 
 codec::PngDecoder PngReader::open(std::FILE* stream, const std::string& name,
                                   std::size_t signatureRead) {
     try {
         return codec::PngDecoder(stream, signatureRead);
     } catch (const codec::PngError& error) {
-        fail(name, error);
+        failWith(stream, name, error);
     }
 }
 
-void PngReader::readRow(std::uint8_t* row, std::uint32_t columns) {
-    std::memset(row, 0, bytesPerRow(columns));
+void PngReader::fail(const codec::PngError& error) const { failWith(stream_, name_, error); }
+
+std::optional<PictureResolution> PngReader::resolution() const {
+    const std::optional<codec::PngDensity> density = decoder_.density();
+    if (!density || density->across == 0 || density->down == 0) {
+        return std::nullopt;
+    }
+    return PictureResolution{static_cast<double>(density->across),
+                             static_cast<double>(density->down)};
+}
+
+void PngReader::readRow(std::uint8_t* greys) {
     const std::uint8_t* samples = nullptr;
     try {
         samples = decoder_.nextRow();
     } catch (const codec::PngError& error) {
-        fail(name_, error);
+        fail(error);
     }
-    const std::size_t channels = decoder_.channels();
-    for (std::uint32_t x = 0; x < columns; ++x) {
-        const std::uint8_t* pixel = samples + x * channels;
-        const unsigned alpha = channels == kGreyWithAlpha ? pixel[1] : kOpaque;
-        if (isInk(pixel[0], alpha)) {
-            row[x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
+    const std::uint32_t count = columns();
+    if (decoder_.channels() == kGreyWithAlpha) {
+        for (std::uint32_t x = 0; x < count; ++x) {
+            greys[x] = overWhite(samples[2 * x], samples[2 * x + 1]);
         }
+    } else {
+        std::copy_n(samples, count, greys);
     }
 }
 

@@ -1,17 +1,31 @@
 #include "tools/write/png_writer.h"
 
+#include <cmath>
+
 #include "codec/png_error.h"
 #include "tools/common/tool_failure.h"
+#include "model/fax_resolution.h"
 
 namespace vyne::tools {
 
 namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+
+std::uint32_t pixelsPerMetre(double dotsPerInch) {
+    return static_cast<std::uint32_t>(std::lround(dotsPerInch / kMetresPerInch));
+}
 
 [[noreturn]] void fail(const OutputFile& file, const codec::PngError& error) {
     if (error.kind() == codec::PngError::Kind::OutOfMemory) {
         throw ToolFailure(file.displayName(), "out of memory");
     }
     throw ToolFailure(file.displayName(), std::string("write failed: ") + error.what());
+}
+
+// The fax's resolution, which gives the pixels the old screen's shape.
+codec::PngDensity faxDensity() {
+    return {pixelsPerMetre(kDotsPerInchAcross), pixelsPerMetre(kDotsPerInchDown), true};
 }
 
 }  // namespace
@@ -28,7 +42,8 @@ codec::PngEncoder PngWriter::begin(OutputFile& file, std::uint32_t width, std::u
     try {
         return codec::PngEncoder(
             [&file](const std::uint8_t* bytes, std::size_t count) { file.write(bytes, count); },
-            {width, static_cast<std::uint32_t>(height), 1}, codec::PngPacking::Default);
+            {width, static_cast<std::uint32_t>(height), 1, faxDensity()},
+            codec::PngPacking::Default);
     } catch (const codec::PngError& error) {
         fail(file, error);
     }
