@@ -99,10 +99,12 @@ TEST(StreamInput, AnEndlessStreamKeepsNoMoreThanItsScreens) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::uint64_t kept = 0;
+        std::string files;
         for (const WrittenFile& file : filesWrittenBy(tool.pid())) {
             kept += file.size;
+            files += file.path + " (" + std::to_string(file.size) + " bytes) ";
         }
-        EXPECT_LT(kept, std::uint64_t{1} << 20);
+        EXPECT_LT(kept, std::uint64_t{1} << 20) << files;
         tool.signal(SIGTERM);
         const int status = tool.wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << tool.err();

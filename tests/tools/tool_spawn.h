@@ -70,7 +70,8 @@ private:
     ChildProgram child_;
 };
 
-// A regular file that a process has open for writing.
+// A regular file that a process has open for writing, other than its
+// standard streams.
 struct WrittenFile {
     std::string path;  // as /proc shows it, " (deleted)" after an unnamed one
     std::uint64_t size = 0;
@@ -101,6 +102,10 @@ inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
     std::filesystem::directory_iterator entry(process + "/fd", error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::string descriptor = entry->path().filename().string();
+        // Its standard streams are the test's captures, not its own files.
+        if (std::strtol(descriptor.c_str(), nullptr, 10) <= STDERR_FILENO) {
+            continue;
+        }
         struct stat status {};
         if (::stat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
             continue;
