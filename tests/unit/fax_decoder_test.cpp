@@ -604,12 +604,13 @@ TYPED_TEST(FaxDecoderKernel, ClipsAndStopsAtEveryPlaceOfABlock) {
 // Random files: runs of any bytes, band changes, other selectors, screens
 // that fill up, Ctrl-Z anywhere (or nowhere: the last record's NUL fill),
 // a control sequence cut by the end.
-TYPED_TEST(FaxDecoderKernel, DrawRandomFilesAsTold) {
-    std::mt19937 random(20);
-    const auto below = [&random](int limit) {
-        return static_cast<int>(random() % static_cast<unsigned>(limit));
-    };
-    for (int file = 0; file < 120; ++file) {
+class RandomFaxFiles {
+public:
+    explicit RandomFaxFiles(unsigned seed) : random_(seed) {}
+
+    int below(int limit) { return static_cast<int>(random_() % static_cast<unsigned>(limit)); }
+
+    std::string next() {
         std::string bytes;
         const int bands = below(80);
         for (int band = 0; band < bands; ++band) {
@@ -632,12 +633,23 @@ TYPED_TEST(FaxDecoderKernel, DrawRandomFilesAsTold) {
             bytes.insert(static_cast<std::size_t>(below(static_cast<int>(bytes.size()) + 1)), 1,
                          '\x1a');
         }
-        const std::vector<std::size_t> pieces{static_cast<std::size_t>(1 + below(5000))};
+        return bytes;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+TYPED_TEST(FaxDecoderKernel, DrawRandomFilesAsTold) {
+    RandomFaxFiles files(20);
+    for (int file = 0; file < 120; ++file) {
+        const std::string bytes = files.next();
+        const std::vector<std::size_t> pieces{static_cast<std::size_t>(1 + files.below(5000))};
         for (const float format : {1.0F, 2.0F, 3.0F, 0.0F}) {
             SCOPED_TRACE("file " + std::to_string(file) + ", format " + std::to_string(format));
             TestFixture::expectAsTold(bytes, format, pieces);
             TestFixture::expectAsToldInWindows(testing::recordStream(bytes), format,
-                                               static_cast<std::size_t>(1 + below(100)));
+                                               static_cast<std::size_t>(1 + files.below(100)));
         }
     }
 }
@@ -651,6 +663,48 @@ TYPED_TEST(FaxDecoderKernel, DrawTheSampleFilesAsTold) {
         for (const float format : kEveryThinning) {
             SCOPED_TRACE(std::string(name) + ", format " + std::to_string(format));
             TestFixture::expectAsTold(file, format);
+        }
+    }
+}
+
+// Following the screens alone tells the same full screens, and ends on the
+// same band and screen, as the told steps; no page is there to draw on.
+TEST(FaxStreamDecoder, FollowingTheScreensMeetsTheSameBandsAndScreens) {
+    struct Screens {
+        std::vector<std::int64_t> told;
+        PauseOutcome screenFull(const fax::DecodePosition& position) {
+            told.push_back(position.screenNumber);
+            return PauseOutcome::GoOn;
+        }
+    };
+    RandomFaxFiles files(21);
+    std::vector<std::string> cases{"",
+                                   "oK",
+                                   "oKc",
+                                   repeat(kBandChange, 31) + "oKc",
+                                   repeat(kBandChange, 31) + "oK",
+                                   repeat("KcKc00", 64),
+                                   repeat(kBandChange, 31) + "KKc0000o"};
+    for (int file = 0; file < 60; ++file) {
+        cases.push_back(files.next());
+    }
+    for (const std::string& bytes : cases) {
+        const std::string stream = testing::recordStream(bytes);
+        const ToldSteps told(stream, 1.0F);
+        for (const std::size_t window : {std::size_t{1}, std::size_t{7}, stream.size() + 1}) {
+            WindowedBytesStream windowed;
+            windowed.bytes = stream;
+            windowed.window = window;
+            Screens screens;
+            fax::DecodePosition position;
+            position.screenNumber = 5;
+            EXPECT_EQ(fax::followFaxScreens(windowed, position, screens), DecodeOutcome::EndOfFile);
+            ASSERT_EQ(screens.told.size(), told.fullScreens.size()) << "window " << window;
+            for (std::size_t i = 0; i < screens.told.size(); ++i) {
+                EXPECT_EQ(screens.told[i], static_cast<std::int64_t>(i) + 1);
+            }
+            EXPECT_EQ(position.bandTop, told.bandTop);
+            EXPECT_EQ(position.screenNumber, told.screenNumber);
         }
     }
 }

@@ -57,7 +57,7 @@ void renderScreens(const RenderOptions& options, ProgressLine& progress, const W
         input.keep(progress);
         progress.startPass(kCounted);
         const std::unique_ptr<RecordReader> reader = input.open();
-        screens = countScreens(*reader, options.format, progress);
+        screens = countScreens(*reader, progress);
     }
     OutputFile file(options.output);
     progress.startPass(kWritten, screens.value_or(0));
