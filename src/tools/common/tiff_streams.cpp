@@ -1,9 +1,14 @@
 #include "tools/common/tiff_streams.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <vector>
 
 #include "tools/common/tool_failure.h"
 
@@ -46,6 +51,146 @@ toff_t sizeOf(thandle_t handle) {
 int noMapping(thandle_t, void**, toff_t*) { return 0; }
 void noUnmapping(thandle_t, void*, toff_t) {}
 
+// A file that libtiff writes through the descriptor of a stdio stream, at
+// offsets of its own from where the stream stood. libtiff goes back to link
+// every new directory into the one before; through stdio each of those
+// seeks would read the stream's whole buffer in again. Here the writes that
+// go on at the end are gathered, everything else goes straight to the
+// file, and nothing is read but what libtiff asks for.
+class DescriptorFile {
+public:
+    DescriptorFile(std::FILE* stream, std::string& error)
+        : stream_(stream), descriptor_(::fileno(stream)), base_(::ftello(stream)), error_(error) {
+        gathered_.reserve(kGatherBytes);
+    }
+
+    tmsize_t read(void* bytes, tmsize_t size) {
+        if (!flushGathered()) {
+            return -1;
+        }
+        auto* at = static_cast<std::uint8_t*>(bytes);
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(size)) {
+            const ssize_t got =
+                ::pread(descriptor_, at + done, static_cast<std::size_t>(size) - done,
+                        offset(position_ + done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        position_ += done;
+        return static_cast<tmsize_t>(done);
+    }
+
+    tmsize_t write(const void* bytes, tmsize_t size) {
+        const auto* from = static_cast<const std::uint8_t*>(bytes);
+        const auto count = static_cast<std::size_t>(size);
+        const bool follows = position_ == gatheredAt_ + gathered_.size();
+        if (!follows || gathered_.size() + count > kGatherBytes) {
+            if (!flushGathered()) {
+                return -1;
+            }
+            gatheredAt_ = position_;
+        }
+        if (count > kGatherBytes) {
+            if (!writeAt(position_, from, count)) {
+                return -1;
+            }
+            gatheredAt_ = position_ + count;
+        } else {
+            gathered_.insert(gathered_.end(), from, from + count);
+        }
+        position_ += count;
+        size_ = std::max(size_, position_);
+        return size;
+    }
+
+    toff_t seek(toff_t to, int whence) {
+        std::uint64_t from = 0;
+        if (whence == SEEK_CUR) {
+            from = position_;
+        } else if (whence == SEEK_END) {
+            from = size_;
+        }
+        position_ = from + to;
+        return position_;
+    }
+
+    toff_t size() const { return size_; }
+
+    // The gathered writes go out, and the stream goes on after the file.
+    void close() {
+        if (flushGathered() && ::fseeko(stream_, offset(size_), SEEK_SET) != 0) {
+            fail();
+        }
+    }
+
+private:
+    static constexpr std::size_t kGatherBytes = std::size_t{1} << 16;
+
+    off_t offset(std::uint64_t position) const { return base_ + static_cast<off_t>(position); }
+
+    bool flushGathered() {
+        if (gathered_.empty()) {
+            return true;
+        }
+        const bool wrote = writeAt(gatheredAt_, gathered_.data(), gathered_.size());
+        gatheredAt_ += gathered_.size();
+        gathered_.clear();
+        return wrote;
+    }
+
+    bool writeAt(std::uint64_t position, const std::uint8_t* bytes, std::size_t count) {
+        while (count > 0) {
+            const ssize_t wrote = ::pwrite(descriptor_, bytes, count, offset(position));
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            if (wrote <= 0) {
+                fail();
+                return false;
+            }
+            bytes += wrote;
+            count -= static_cast<std::size_t>(wrote);
+            position += static_cast<std::uint64_t>(wrote);
+        }
+        return true;
+    }
+
+    void fail() { error_ = std::strerror(errno != 0 ? errno : EIO); }
+
+    std::FILE* stream_;
+    int descriptor_;
+    off_t base_;
+    std::string& error_;
+    std::uint64_t position_ = 0;
+    std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> gathered_;
+    std::uint64_t gatheredAt_ = 0;
+};
+
+DescriptorFile& fileOf(thandle_t handle) { return *static_cast<DescriptorFile*>(handle); }
+
+tmsize_t readFromFile(thandle_t handle, void* bytes, tmsize_t size) {
+    return fileOf(handle).read(bytes, size);
+}
+tmsize_t writeToFile(thandle_t handle, void* bytes, tmsize_t size) {
+    return fileOf(handle).write(bytes, size);
+}
+toff_t seekInFile(thandle_t handle, toff_t offset, int whence) {
+    return fileOf(handle).seek(offset, whence);
+}
+toff_t sizeOfFile(thandle_t handle) { return fileOf(handle).size(); }
+int closeFile(thandle_t handle) {
+    fileOf(handle).close();
+    delete &fileOf(handle);
+    return 0;
+}
+
 int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
     std::array<char, 512> text{};
     std::vsnprintf(text.data(), text.size(), format, arguments);
@@ -57,18 +202,45 @@ int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 }  // namespace
 
-TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
-                        std::string& error) {
-    TIFFOpenOptions* const options = TIFFOpenOptionsAlloc();
+namespace {
+
+using Options = std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)>;
+
+Options optionsFor(const std::string& name, std::string& error) {
+    Options options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
     if (options == nullptr) {
         throw ToolFailure(name, "out of memory");
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, recordError, &error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
-    TiffHandle tiff(TIFFClientOpenExt(name.c_str(), mode, stream, readBytes, writeBytes, seekTo,
-                                      keepOpen, sizeOf, noMapping, noUnmapping, options));
-    TIFFOpenOptionsFree(options);
-    return tiff;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), recordError, &error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    return options;
+}
+
+}  // namespace
+
+TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
+                        std::string& error) {
+    const Options options = optionsFor(name, error);
+    return TiffHandle(TIFFClientOpenExt(name.c_str(), mode, stream, readBytes, writeBytes, seekTo,
+                                        keepOpen, sizeOf, noMapping, noUnmapping, options.get()));
+}
+
+TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char* mode,
+                          std::string& error) {
+    const Options options = optionsFor(name, error);
+    if (std::fflush(stream) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    auto* const file = new DescriptorFile(stream, error);
+    TIFF* const tiff =
+        TIFFClientOpenExt(name.c_str(), mode, file, readFromFile, writeToFile, seekInFile,
+                          closeFile, sizeOfFile, noMapping, noUnmapping, options.get());
+    // libtiff closes what it opened, and nothing when it could not open.
+    if (tiff == nullptr) {
+        delete file;
+    }
+    return TiffHandle(tiff);
 }
 
 }  // namespace vyne::tools

@@ -21,4 +21,11 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* mode,
                         std::string& error);
 
+// libtiff writing ("w", "w8") from where the stream stands, through its
+// descriptor and without reading back what it wrote; the stream is flushed
+// first and stands after the file once the TIFF is closed. A failure of a
+// write that only the close makes is told in error as well.
+TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char* mode,
+                          std::string& error);
+
 }  // namespace vyne::tools

@@ -28,7 +28,7 @@ constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
 TiffPages::TiffPages(OutputFile& file, std::uint64_t pages) : file_(file), pages_(pages) {
     const bool big = pages > kClassicLimit / kWorstScreenBytes;
-    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
+    tiff_ = openTiffWriter(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
     if (tiff_ == nullptr) {
         fail();
     }
