@@ -191,6 +191,63 @@ int closeFile(thandle_t handle) {
     return 0;
 }
 
+// A file that libtiff writes into memory.
+class MemoryFile {
+public:
+    explicit MemoryFile(std::vector<std::uint8_t>& bytes) : bytes_(bytes) { bytes_.clear(); }
+
+    tmsize_t read(void* into, tmsize_t size) {
+        const std::size_t count =
+            position_ < bytes_.size()
+                ? std::min(static_cast<std::size_t>(size), bytes_.size() - position_)
+                : 0;
+        std::memcpy(into, bytes_.data() + position_, count);
+        position_ += count;
+        return static_cast<tmsize_t>(count);
+    }
+    tmsize_t write(const void* from, tmsize_t size) {
+        const auto count = static_cast<std::size_t>(size);
+        if (bytes_.size() < position_ + count) {
+            bytes_.resize(position_ + count);
+        }
+        std::memcpy(bytes_.data() + position_, from, count);
+        position_ += count;
+        return size;
+    }
+    toff_t seek(toff_t to, int whence) {
+        std::size_t from = 0;
+        if (whence == SEEK_CUR) {
+            from = position_;
+        } else if (whence == SEEK_END) {
+            from = bytes_.size();
+        }
+        position_ = from + static_cast<std::size_t>(to);
+        return position_;
+    }
+    toff_t size() const { return bytes_.size(); }
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+    std::size_t position_ = 0;
+};
+
+MemoryFile& memoryOf(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+
+tmsize_t readFromMemory(thandle_t handle, void* bytes, tmsize_t size) {
+    return memoryOf(handle).read(bytes, size);
+}
+tmsize_t writeToMemory(thandle_t handle, void* bytes, tmsize_t size) {
+    return memoryOf(handle).write(bytes, size);
+}
+toff_t seekInMemory(thandle_t handle, toff_t offset, int whence) {
+    return memoryOf(handle).seek(offset, whence);
+}
+toff_t sizeOfMemory(thandle_t handle) { return memoryOf(handle).size(); }
+int closeMemory(thandle_t handle) {
+    delete &memoryOf(handle);
+    return 0;
+}
+
 int recordError(TIFF*, void* user, const char*, const char* format, va_list arguments) {
     std::array<char, 512> text{};
     std::vsnprintf(text.data(), text.size(), format, arguments);
@@ -237,6 +294,19 @@ TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char
         TIFFClientOpenExt(name.c_str(), mode, file, readFromFile, writeToFile, seekInFile,
                           closeFile, sizeOfFile, noMapping, noUnmapping, options.get());
     // libtiff closes what it opened, and nothing when it could not open.
+    if (tiff == nullptr) {
+        delete file;
+    }
+    return TiffHandle(tiff);
+}
+
+TiffHandle openTiffInMemory(std::vector<std::uint8_t>& bytes, const std::string& name,
+                            std::string& error) {
+    const Options options = optionsFor(name, error);
+    auto* const file = new MemoryFile(bytes);
+    TIFF* const tiff =
+        TIFFClientOpenExt(name.c_str(), "w", file, readFromMemory, writeToMemory, seekInMemory,
+                          closeMemory, sizeOfMemory, noMapping, noUnmapping, options.get());
     if (tiff == nullptr) {
         delete file;
     }

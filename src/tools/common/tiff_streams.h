@@ -2,9 +2,11 @@
 
 #include <tiffio.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vyne::tools {
 
@@ -27,5 +29,10 @@ TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* 
 // write that only the close makes is told in error as well.
 TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char* mode,
                           std::string& error);
+
+// libtiff writing a TIFF into bytes, which it replaces and which must
+// outlive it.
+TiffHandle openTiffInMemory(std::vector<std::uint8_t>& bytes, const std::string& name,
+                            std::string& error);
 
 }  // namespace vyne::tools

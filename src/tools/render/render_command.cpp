@@ -42,7 +42,7 @@ void renderScreens(const RenderOptions& options, ProgressLine& progress, const W
     FaxSource input(options.input, warn);
     const OutputFormat& format = *options.imageFormat;
     if (options.pages) {
-        PageFiles sink(*options.pages, format);
+        PageFiles sink(*options.pages, format, compressionFor(format, options.compression));
         progress.startPass(kWritten);
         decodeInto(input, options, sink, progress);
         return;
@@ -61,7 +61,9 @@ void renderScreens(const RenderOptions& options, ProgressLine& progress, const W
     }
     OutputFile file(options.output);
     progress.startPass(kWritten, screens.value_or(0));
-    CountedScreens sink(format.makeWriter({file, screens}), screens, input.displayName());
+    CountedScreens sink(
+        format.makeWriter({file, screens, compressionFor(format, options.compression)}), screens,
+        input.displayName());
     decodeInto(input, options, sink, progress);
     sink.finish();
     file.commit();

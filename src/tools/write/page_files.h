@@ -12,14 +12,15 @@ namespace vyne::tools {
 // screen's number from 1. Each file is complete once it has its name.
 class PageFiles : public ScreenSink {
 public:
-    PageFiles(PagePattern pattern, const OutputFormat& format)
-        : pattern_(std::move(pattern)), format_(format) {}
+    PageFiles(PagePattern pattern, const OutputFormat& format, Compression compression)
+        : pattern_(std::move(pattern)), format_(format), compression_(compression) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
 private:
     PagePattern pattern_;
     const OutputFormat& format_;
+    Compression compression_;
     std::uint64_t written_ = 0;
 };
 
