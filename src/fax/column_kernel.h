@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fax/avx2_columns.h"
 #include "fax/portable_columns.h"
 #include "fax/sse2_columns.h"
 
@@ -40,13 +41,32 @@ concept ColumnKernel = requires(const std::uint8_t* data, std::uint8_t* bytes, s
 
 static_assert(ColumnKernel<PortableColumns>);
 
-// The kernel this build runs: SSE2 wherever the compiler targets it (every
-// x86-64), else the portable one.
+// The kernel of every processor the build targets: SSE2 wherever the
+// compiler targets it (every x86-64), else the portable one.
 #if defined(__SSE2__)
 static_assert(ColumnKernel<Sse2Columns>);
 using BuildColumns = Sse2Columns;
 #else
 using BuildColumns = PortableColumns;
 #endif
+
+#if defined(VYNE_AVX2_COLUMNS)
+static_assert(ColumnKernel<Avx2Columns>);
+#endif
+
+// Names the fastest kernel that the processor at hand runs, chosen when the
+// decoder starts: AVX2 where the processor has it, else the build's.
+struct FastestColumns {};
+
+// Calls work with the fastest kernel as its template argument.
+template <class Work>
+decltype(auto) withFastestColumns(Work&& work) {
+#if defined(VYNE_AVX2_COLUMNS)
+    if (Avx2Columns::available()) {
+        return work.template operator()<Avx2Columns>();
+    }
+#endif
+    return work.template operator()<BuildColumns>();
+}
 
 }  // namespace vyne::fax

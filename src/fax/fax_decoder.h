@@ -286,20 +286,28 @@ private:
 // Draws a fax data stream band by band from the top-left corner of screen
 // 1, handing each full screen to the surface. Returns at the end of the
 // data, or when the user abandons the file at a full screen; the position
-// is left where the decoder stood. The kernel is the build's unless named.
-template <ColumnKernel Kernel = BuildColumns, FaxStream Stream, FaxSurface Surface>
+// is left where the decoder stood. The inner loops are the fastest kernel
+// that the processor runs, unless one is named.
+template <class Kernel = FastestColumns, FaxStream Stream, FaxSurface Surface>
 DecodeOutcome decodeFaxStream(Stream& stream, DecodePosition& position, Surface& surface,
                               Thinning thinning) {
-    position.start();
-    switch (thinning) {
-        case Thinning::KeepEven:
-            return Decoder<Surface, Thinning::KeepEven, Kernel>(position, surface).run(stream);
-        case Thinning::KeepOdd:
-            return Decoder<Surface, Thinning::KeepOdd, Kernel>(position, surface).run(stream);
-        case Thinning::None:
-            break;
+    if constexpr (std::is_same_v<Kernel, FastestColumns>) {
+        return withFastestColumns([&]<ColumnKernel Fastest>() {
+            return decodeFaxStream<Fastest>(stream, position, surface, thinning);
+        });
+    } else {
+        static_assert(ColumnKernel<Kernel>);
+        position.start();
+        switch (thinning) {
+            case Thinning::KeepEven:
+                return Decoder<Surface, Thinning::KeepEven, Kernel>(position, surface).run(stream);
+            case Thinning::KeepOdd:
+                return Decoder<Surface, Thinning::KeepOdd, Kernel>(position, surface).run(stream);
+            case Thinning::None:
+                break;
+        }
+        return Decoder<Surface, Thinning::None, Kernel>(position, surface).run(stream);
     }
-    return Decoder<Surface, Thinning::None, Kernel>(position, surface).run(stream);
 }
 
 // Follows a fax data stream as decodeFaxStream does, drawing nothing: the

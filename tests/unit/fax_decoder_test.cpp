@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -532,6 +533,14 @@ constexpr float kEveryThinning[] = {1.0F, 2.0F, 3.0F};
 template <class Kernel>
 class FaxDecoderKernel : public ::testing::Test {
 protected:
+    void SetUp() override {
+#if defined(VYNE_AVX2_COLUMNS)
+        if (std::is_same_v<Kernel, fax::Avx2Columns> && !fax::Avx2Columns::available()) {
+            GTEST_SKIP() << "this processor has no AVX2";
+        }
+#endif
+    }
+
     // The file read by the record rules in pieces of the given sizes, decoded
     // with this kernel, against the told steps on the same characters.
     static void expectAsTold(const std::string& file, float format,
@@ -573,7 +582,9 @@ protected:
     }
 };
 
-#if defined(__SSE2__)
+#if defined(VYNE_AVX2_COLUMNS)
+using Kernels = ::testing::Types<fax::PortableColumns, fax::Sse2Columns, fax::Avx2Columns>;
+#elif defined(__SSE2__)
 using Kernels = ::testing::Types<fax::PortableColumns, fax::Sse2Columns>;
 #else
 using Kernels = ::testing::Types<fax::PortableColumns>;

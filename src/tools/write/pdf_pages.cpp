@@ -129,7 +129,8 @@ void PdfPages::finish() {
     put("<< /Type /Pages /Count " + std::to_string(pages_) + " /MediaBox [0 0 " +
         points(kPageWidth) + " " + points(kPageHeight) + "] /Kids [");
     for (std::uint64_t page = 0; page < pages_; ++page) {
-        put((page % 8 == 0 ? "\n" : " ") + reference(pageObject(page)));
+        put(page % 8 == 0 ? "\n" : " ");
+        put(reference(pageObject(page)));
     }
     put(" ] >>\nendobj\n");
     beginObject(kCatalog);
