@@ -24,6 +24,11 @@ constexpr std::uint64_t kMostPagesTold = std::numeric_limits<std::uint16_t>::max
 constexpr std::uint64_t kClassicLimit = std::uint64_t{1} << 32;
 constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
+// libtiff's deflate level: on the samples and the bench's halftone, 8 makes
+// pages 4 % smaller than its default of 6; 9 and above cost several times
+// the time for little more.
+constexpr int kDeflateLevel = 8;
+
 std::uint16_t tagOf(Compression compression) {
     switch (compression) {
         case Compression::Deflate:
@@ -73,7 +78,8 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
         TIFFSetField(tiff_.get(), TIFFTAG_YRESOLUTION, kDotsPerInchDown) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_PAGENUMBER, pageNumber, pagesTold) != 0;
-    if (!tagged) {
+    if (!tagged || (compression_ == COMPRESSION_ADOBE_DEFLATE &&
+                    TIFFSetField(tiff_.get(), TIFFTAG_ZIPQUALITY, kDeflateLevel) == 0)) {
         fail();
     }
     // The encoder may work in the buffer it is given: it gets a copy.
