@@ -142,6 +142,7 @@ std::optional<Compression> compressionNamed(std::string_view name) {
 
 std::string compressionNamesText() {
     std::vector<std::string> words;
+    words.reserve(kCompressionNames.size());
     for (const CompressionName& entry : kCompressionNames) {
         words.emplace_back(entry.name);
     }
