@@ -8,6 +8,7 @@
 
 #include "services/disk_fault.h"
 #include "support/repeated_text.h"
+#include "support/services_fixtures.h"
 #include "tools/common/tool_failure.h"
 #include "tools/render/fax_input.h"
 #include "tools/render/screen_count.h"
@@ -24,23 +25,6 @@ public:
         if (next_ == bytes_.size()) {
             throw DiskFaultError(DiskFault::MediaError);
         }
-        const std::size_t count = std::min(size, bytes_.size() - next_);
-        std::memcpy(buffer, bytes_.data() + next_, count);
-        next_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t next_ = 0;
-};
-
-// Delivers its bytes, then the end.
-class ScriptedBytes : public ByteSource {
-public:
-    explicit ScriptedBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    std::size_t read(std::uint8_t* buffer, std::size_t size) override {
         const std::size_t count = std::min(size, bytes_.size() - next_);
         std::memcpy(buffer, bytes_.data() + next_, count);
         next_ += count;
@@ -100,10 +84,12 @@ TEST(ScreenDecoding, CountsTheScreensThatDecodingHandsOn) {
     for (const Case& c : cases) {
         for (const float format : {1.0F, 2.0F}) {
             SCOPED_TRACE(c.name);
-            const auto reader = faxInputOver(std::make_unique<ScriptedBytes>(c.file), "in.dat");
+            const auto reader =
+                faxInputOver(std::make_unique<vyne::testing::ScriptedSource>(c.file), "in.dat");
             ProgressLine progress("test", false);
             EXPECT_EQ(countScreens(*reader, progress), c.screens);
-            const auto again = faxInputOver(std::make_unique<ScriptedBytes>(c.file), "in.dat");
+            const auto again =
+                faxInputOver(std::make_unique<vyne::testing::ScriptedSource>(c.file), "in.dat");
             CountingSink sink;
             EXPECT_EQ(decodeScreens(*again, format, sink, progress), c.screens);
             EXPECT_EQ(static_cast<std::uint64_t>(sink.screens), c.screens);

@@ -51,6 +51,17 @@ toff_t sizeOf(thandle_t handle) {
 int noMapping(thandle_t, void**, toff_t*) { return 0; }
 void noUnmapping(thandle_t, void*, toff_t) {}
 
+// Where a seek of libtiff's leads, from the place and the size of the file.
+std::uint64_t placeAfterSeek(std::uint64_t place, std::uint64_t size, toff_t to, int whence) {
+    if (whence == SEEK_CUR) {
+        return place + to;
+    }
+    if (whence == SEEK_END) {
+        return size + to;
+    }
+    return to;
+}
+
 // A file that libtiff writes through the descriptor of a stdio stream, at
 // offsets of its own from where the stream stood. libtiff goes back to link
 // every new directory into the one before; through stdio each of those
@@ -110,13 +121,7 @@ public:
     }
 
     toff_t seek(toff_t to, int whence) {
-        std::uint64_t from = 0;
-        if (whence == SEEK_CUR) {
-            from = position_;
-        } else if (whence == SEEK_END) {
-            from = size_;
-        }
-        position_ = from + to;
+        position_ = placeAfterSeek(position_, size_, to, whence);
         return position_;
     }
 
@@ -173,24 +178,6 @@ private:
     std::uint64_t gatheredAt_ = 0;
 };
 
-DescriptorFile& fileOf(thandle_t handle) { return *static_cast<DescriptorFile*>(handle); }
-
-tmsize_t readFromFile(thandle_t handle, void* bytes, tmsize_t size) {
-    return fileOf(handle).read(bytes, size);
-}
-tmsize_t writeToFile(thandle_t handle, void* bytes, tmsize_t size) {
-    return fileOf(handle).write(bytes, size);
-}
-toff_t seekInFile(thandle_t handle, toff_t offset, int whence) {
-    return fileOf(handle).seek(offset, whence);
-}
-toff_t sizeOfFile(thandle_t handle) { return fileOf(handle).size(); }
-int closeFile(thandle_t handle) {
-    fileOf(handle).close();
-    delete &fileOf(handle);
-    return 0;
-}
-
 // A file that libtiff writes into memory.
 class MemoryFile {
 public:
@@ -215,36 +202,42 @@ public:
         return size;
     }
     toff_t seek(toff_t to, int whence) {
-        std::size_t from = 0;
-        if (whence == SEEK_CUR) {
-            from = position_;
-        } else if (whence == SEEK_END) {
-            from = bytes_.size();
-        }
-        position_ = from + static_cast<std::size_t>(to);
+        position_ = static_cast<std::size_t>(placeAfterSeek(position_, bytes_.size(), to, whence));
         return position_;
     }
     toff_t size() const { return bytes_.size(); }
+    void close() {}
 
 private:
     std::vector<std::uint8_t>& bytes_;
     std::size_t position_ = 0;
 };
 
-MemoryFile& memoryOf(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
-
-tmsize_t readFromMemory(thandle_t handle, void* bytes, tmsize_t size) {
-    return memoryOf(handle).read(bytes, size);
+// libtiff's calls on a file of one of the kinds above.
+template <class File>
+File& fileOf(thandle_t handle) {
+    return *static_cast<File*>(handle);
 }
-tmsize_t writeToMemory(thandle_t handle, void* bytes, tmsize_t size) {
-    return memoryOf(handle).write(bytes, size);
+template <class File>
+tmsize_t readFrom(thandle_t handle, void* bytes, tmsize_t size) {
+    return fileOf<File>(handle).read(bytes, size);
 }
-toff_t seekInMemory(thandle_t handle, toff_t offset, int whence) {
-    return memoryOf(handle).seek(offset, whence);
+template <class File>
+tmsize_t writeTo(thandle_t handle, void* bytes, tmsize_t size) {
+    return fileOf<File>(handle).write(bytes, size);
 }
-toff_t sizeOfMemory(thandle_t handle) { return memoryOf(handle).size(); }
-int closeMemory(thandle_t handle) {
-    delete &memoryOf(handle);
+template <class File>
+toff_t seekIn(thandle_t handle, toff_t offset, int whence) {
+    return fileOf<File>(handle).seek(offset, whence);
+}
+template <class File>
+toff_t sizeOfFile(thandle_t handle) {
+    return fileOf<File>(handle).size();
+}
+template <class File>
+int closeFile(thandle_t handle) {
+    fileOf<File>(handle).close();
+    delete &fileOf<File>(handle);
     return 0;
 }
 
@@ -290,9 +283,10 @@ TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char
         return nullptr;
     }
     auto* const file = new DescriptorFile(stream, error);
-    TIFF* const tiff =
-        TIFFClientOpenExt(name.c_str(), mode, file, readFromFile, writeToFile, seekInFile,
-                          closeFile, sizeOfFile, noMapping, noUnmapping, options.get());
+    TIFF* const tiff = TIFFClientOpenExt(name.c_str(), mode, file, readFrom<DescriptorFile>,
+                                         writeTo<DescriptorFile>, seekIn<DescriptorFile>,
+                                         closeFile<DescriptorFile>, sizeOfFile<DescriptorFile>,
+                                         noMapping, noUnmapping, options.get());
     // libtiff closes what it opened, and nothing when it could not open.
     if (tiff == nullptr) {
         delete file;
@@ -304,9 +298,9 @@ TiffHandle openTiffInMemory(std::vector<std::uint8_t>& bytes, const std::string&
                             std::string& error) {
     const Options options = optionsFor(name, error);
     auto* const file = new MemoryFile(bytes);
-    TIFF* const tiff =
-        TIFFClientOpenExt(name.c_str(), "w", file, readFromMemory, writeToMemory, seekInMemory,
-                          closeMemory, sizeOfMemory, noMapping, noUnmapping, options.get());
+    TIFF* const tiff = TIFFClientOpenExt(
+        name.c_str(), "w", file, readFrom<MemoryFile>, writeTo<MemoryFile>, seekIn<MemoryFile>,
+        closeFile<MemoryFile>, sizeOfFile<MemoryFile>, noMapping, noUnmapping, options.get());
     if (tiff == nullptr) {
         delete file;
     }
