@@ -44,7 +44,7 @@ set(platform_header_pattern
     "^csignal$"
     "^(sys|linux|X11|wayland|SDL2)/"
     "^SDL[A-Za-z_]*\\.h$"
-    "^(png|zlib|chafa|vterm|tiffio|tiff|hpdf|sixel)\\.h$"
+    "^(png|zlib|chafa|vterm|tiffio|tiff|sixel)\\.h$"
     "^emscripten(\\.h$|/)")
 
 set(uses ${VYNE_LAYER_USES_${LAYER}})

@@ -107,5 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         other.pauses != surface.pauses) {
         std::abort();
     }
+
+    // The portable inner loops give the same as the build's.
+    vyne::RecordReader again(
+        std::make_unique<vyne::testing::ScriptedSource>(file, std::vector<std::size_t>{piece}),
+        [](vyne::FailureCode, const vyne::CallSite&) { std::abort(); });
+    CheckingSurface portable;
+    vyne::ViewState portableState;
+    portableState.format = format;
+    vyne::fax::decodeFaxStream<vyne::fax::PortableColumns>(again, portableState, portable,
+                                                           vyne::fax::thinningOf(format));
+    if (!(portable.pageData == surface.pageData) || portableState.column != state.column ||
+        portableState.columnCount != state.columnCount || portable.pauses != surface.pauses) {
+        std::abort();
+    }
     return 0;
 }

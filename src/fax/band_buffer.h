@@ -1,23 +1,24 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "fax/column_kernel.h"
 #include "fax/fax_format.h"
 #include "model/graphics_page.h"
 
 namespace vyne::fax {
 
 // Collects the column patterns of one band, one byte a column, and sets
-// their pixels on the page a band at a time: eight columns make one byte
-// of each of the six pixel rows. Pattern bit 5 is the top row of the band
-// and bit 0 the bottom row.
+// their pixels on the page a band at a time through the kernel: eight
+// columns make one byte of each of the six pixel rows. Pattern bit 5 is the
+// top row of the band and bit 0 the bottom row. The places from the next
+// column on are always clear.
+template <ColumnKernel Kernel>
 class BandBuffer {
 public:
-    explicit BandBuffer(GraphicsPage& page) : page_(page) { patterns_.fill(0); }
+    explicit BandBuffer(GraphicsPage& page) : page_(page) {}
 
     // Any column: those beyond the page are never set on it.
     void put(std::int64_t column, std::uint8_t pattern) {
@@ -26,36 +27,30 @@ public:
         }
     }
 
+    // The place of a column up to 640 for a kernel's run, and how many
+    // columns from it are drawn at most before the clipping: up to 640.
+    std::uint8_t* at(std::int64_t column) {
+        return patterns_.data() + static_cast<std::size_t>(column);
+    }
+    static std::size_t roomFrom(std::int64_t column) {
+        return static_cast<std::size_t>(kLastColumn + 1 - column);
+    }
+
     // Sets the pixels of the columns before end on the band at bandTop and
     // empties the buffer.
     void flush(int bandTop, std::int64_t end) {
         const int columns =
             end < GraphicsPage::kWidth ? static_cast<int>(end) : GraphicsPage::kWidth;
-        for (int first = 0; first < columns; first += 8) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, patterns_.data() + first, sizeof eight);
-            if (eight == 0) {
-                continue;
-            }
-            std::memset(patterns_.data() + first, 0, sizeof eight);
-            for (int row = 0; row < kBandHeight; ++row) {
-                page_.row(bandTop + row)[first >> 3] |= rowByte(eight, kBandHeight - 1 - row);
-            }
-        }
+        Kernel::flush(patterns_.data(), columns, page_.row(bandTop));
     }
 
 private:
-    // Gathers bit `bit` of each of eight little-endian bytes into one byte,
-    // the first byte's bit becoming bit 7.
-    static std::uint8_t rowByte(std::uint64_t eight, int bit) {
-        static_assert(std::endian::native == std::endian::little);
-        constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-        constexpr std::uint64_t kGather = 0x8040201008040201ULL;
-        return static_cast<std::uint8_t>((((eight >> bit) & kLowBits) * kGather) >> 56);
-    }
+    static_assert(GraphicsPage::kWidth % Kernel::kBlock == 0);
 
     GraphicsPage& page_;
-    std::array<std::uint8_t, GraphicsPage::kWidth> patterns_{};
+    // Column 640 has a place for the kernels' runs that draw it; it is
+    // never set on the page.
+    std::array<std::uint8_t, static_cast<std::size_t>(kLastColumn) + 1> patterns_{};
 };
 
 }  // namespace vyne::fax

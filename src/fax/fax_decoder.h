@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "fax/band_buffer.h"
+#include "fax/column_kernel.h"
 #include "fax/decode_outcome.h"
 #include "fax/decode_position.h"
 #include "fax/fax_format.h"
@@ -14,12 +16,17 @@
 
 namespace vyne::fax {
 
-// Where the decoder draws, and who holds a full screen for the user: it
-// is told the position of the screen, and answers whether to go on.
+// Who holds a full screen for the user: it is told the position of the
+// screen, and answers whether to go on.
+template <class Screens>
+concept FaxScreens = requires(Screens screens, const DecodePosition& position) {
+    { screens.screenFull(position) } -> std::same_as<PauseOutcome>;
+};
+
+// Where the decoder draws, as well.
 template <class Surface>
-concept FaxSurface = requires(Surface surface, const DecodePosition& position) {
+concept FaxSurface = FaxScreens<Surface> && requires(Surface surface) {
     { surface.page() } -> std::same_as<GraphicsPage&>;
-    { surface.screenFull(position) } -> std::same_as<PauseOutcome>;
     surface.clearPage();
 };
 
@@ -61,13 +68,15 @@ std::uint8_t readFrom(Stream& stream, ReadPlace place) {
 
 // The decoder's steps on a position. Column characters are either taken one at
 // a time (for streams that deliver one character at a time, such as the
-// keyboard) or a run at a time from the stream's buffer, and collected a
-// band at a time.
-template <FaxSurface Surface, Thinning kThinning>
+// keyboard) or a run at a time from the stream's buffer, through the
+// kernel's inner loops, and collected a band at a time. On a surface that
+// only holds screens and draws nothing, the decoder follows the bands and
+// screens alone, passing over the columns.
+template <FaxScreens Surface, Thinning kThinning, ColumnKernel Kernel>
 class Decoder {
 public:
     Decoder(DecodePosition& position, Surface& surface)
-        : position_(position), surface_(surface), band_(surface.page()) {}
+        : position_(position), surface_(surface), band_(bandOf(surface)) {}
 
     // Decodes until the end of the data or until the user abandons the file.
     template <FaxStream Stream>
@@ -102,6 +111,18 @@ public:
     }
 
 private:
+    static constexpr bool kDraws = FaxSurface<Surface>;
+    struct NoBand {};
+    using Band = std::conditional_t<kDraws, BandBuffer<Kernel>, NoBand>;
+
+    static Band bandOf(Surface& surface) {
+        if constexpr (kDraws) {
+            return Band(surface.page());
+        } else {
+            return NoBand{};
+        }
+    }
+
     struct Taken {
         std::size_t count;
         bool abandoned;
@@ -124,11 +145,13 @@ private:
             read(ReadPlace::Parameter);
         }
         // The selector itself is a column, drawn in every format.
-        std::int64_t column = position_.column;
-        std::uint64_t count = position_.columnCount;
-        drawColumn(column, count, selector & kPatternMask);
-        position_.column = column;
-        position_.columnCount = count;
+        if constexpr (kDraws) {
+            std::int64_t column = position_.column;
+            std::uint64_t count = position_.columnCount;
+            drawColumn(column, count, selector & kPatternMask);
+            position_.column = column;
+            position_.columnCount = count;
+        }
         return true;
     }
 
@@ -154,18 +177,42 @@ private:
     }
 
     // The column characters from data[next] on, up to the next "K" or to
-    // end; returns where it stopped. The position and the count live in
-    // locals here, since the stores into the band could alias the position.
+    // end; returns where it stopped. Without drawing, they are passed over.
     std::size_t columns(const std::uint8_t* data, std::size_t next, std::size_t end) {
+        if constexpr (kDraws) {
+            return drawnColumns(data, next, end);
+        } else {
+            return nextControl(data, next, end);
+        }
+    }
+
+    // The position and the count live in locals here, since the stores into
+    // the band could alias the position.
+    std::size_t drawnColumns(const std::uint8_t* data, std::size_t next, std::size_t end) {
         std::int64_t column = position_.column;
         std::uint64_t count = position_.columnCount;
+        if (column <= kLastColumn) {
+            const std::size_t room = Band::roomFrom(column);
+            if constexpr (kThinning == Thinning::None) {
+                const std::size_t taken =
+                    Kernel::columnRun(data + next, end - next, band_.at(column), room);
+                next += taken;
+                column += static_cast<std::int64_t>(taken);
+                count += taken;
+            } else {
+                const std::size_t taken = Kernel::thinnedRun(
+                    data + next, end - next, band_.at(column), room, !dropped(count));
+                next += taken;
+                column += static_cast<std::int64_t>(taken / 2);
+                count += taken;
+            }
+        }
+        // What the kernel leaves: the characters up to a "K" in its last
+        // block, up to the clipping, or at the end of the data.
         for (; next < end; ++next) {
             if (column > kLastColumn) {
                 // Nothing but a control sequence counts until the next band.
-                const void* control = std::memchr(data + next, kControl, end - next);
-                next = control == nullptr ? end
-                                          : static_cast<std::size_t>(
-                                                static_cast<const std::uint8_t*>(control) - data);
+                next = nextControl(data, next, end);
                 break;
             }
             const std::uint8_t code = data[next];
@@ -181,6 +228,13 @@ private:
         position_.column = column;
         position_.columnCount = count;
         return next;
+    }
+
+    static std::size_t nextControl(const std::uint8_t* data, std::size_t next, std::size_t end) {
+        const void* control = std::memchr(data + next, kControl, end - next);
+        return control == nullptr
+                   ? end
+                   : static_cast<std::size_t>(static_cast<const std::uint8_t*>(control) - data);
     }
 
     void drawColumn(std::int64_t& column, std::uint64_t& count, std::uint8_t pattern) {
@@ -210,36 +264,60 @@ private:
                 return false;
             }
             position_.nextScreen();
-            surface_.clearPage();
+            if constexpr (kDraws) {
+                surface_.clearPage();
+            }
         }
         return true;
     }
 
     // Sets the columns collected so far on the page; the band goes on.
-    void flush() { band_.flush(position_.bandTop, position_.column); }
+    void flush() {
+        if constexpr (kDraws) {
+            band_.flush(position_.bandTop, position_.column);
+        }
+    }
 
     DecodePosition& position_;
     Surface& surface_;
-    BandBuffer band_;
+    [[no_unique_address]] Band band_;
 };
 
 // Draws a fax data stream band by band from the top-left corner of screen
 // 1, handing each full screen to the surface. Returns at the end of the
 // data, or when the user abandons the file at a full screen; the position
-// is left where the decoder stood.
-template <FaxStream Stream, FaxSurface Surface>
+// is left where the decoder stood. The inner loops are the fastest kernel
+// that the processor runs, unless one is named.
+template <class Kernel = FastestColumns, FaxStream Stream, FaxSurface Surface>
 DecodeOutcome decodeFaxStream(Stream& stream, DecodePosition& position, Surface& surface,
                               Thinning thinning) {
-    position.start();
-    switch (thinning) {
-        case Thinning::KeepEven:
-            return Decoder<Surface, Thinning::KeepEven>(position, surface).run(stream);
-        case Thinning::KeepOdd:
-            return Decoder<Surface, Thinning::KeepOdd>(position, surface).run(stream);
-        case Thinning::None:
-            break;
+    if constexpr (std::is_same_v<Kernel, FastestColumns>) {
+        return withFastestColumns([&]<ColumnKernel Fastest>() {
+            return decodeFaxStream<Fastest>(stream, position, surface, thinning);
+        });
+    } else {
+        static_assert(ColumnKernel<Kernel>);
+        position.start();
+        switch (thinning) {
+            case Thinning::KeepEven:
+                return Decoder<Surface, Thinning::KeepEven, Kernel>(position, surface).run(stream);
+            case Thinning::KeepOdd:
+                return Decoder<Surface, Thinning::KeepOdd, Kernel>(position, surface).run(stream);
+            case Thinning::None:
+                break;
+        }
+        return Decoder<Surface, Thinning::None, Kernel>(position, surface).run(stream);
     }
-    return Decoder<Surface, Thinning::None>(position, surface).run(stream);
+}
+
+// Follows a fax data stream as decodeFaxStream does, drawing nothing: the
+// screens are told each full screen just as a surface would be. The bands
+// and screens of the position move as there, whatever the format; its
+// column and count are left at the start.
+template <FaxStream Stream, FaxScreens Screens>
+DecodeOutcome followFaxScreens(Stream& stream, DecodePosition& position, Screens& screens) {
+    position.start();
+    return Decoder<Screens, Thinning::None, BuildColumns>(position, screens).run(stream);
 }
 
 }  // namespace vyne::fax

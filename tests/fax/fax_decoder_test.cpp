@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -454,6 +460,262 @@ TEST(FaxStreamDecoder, ReportsAReadFaultAtTheCallThatMeetsIt) {
             ADD_FAILURE() << "no fault reported";
         } catch (const Reported& reported) {
             EXPECT_EQ(reported.place, c.expected);
+        }
+    }
+}
+
+// The main step as it is told, one character at a time, drawing each set
+// bit with the page's own pixel rule: the reading that the decoder's inner
+// loops are held to, whichever of them the build runs.
+struct ToldSteps {
+    GraphicsPage page;
+    std::vector<GraphicsPage> fullScreens;
+    std::int64_t column = 0;
+    int bandTop = 0;
+    std::int64_t screenNumber = 1;
+    std::uint64_t columnCount = 0;
+
+    ToldSteps(const std::string& stream, float format) {
+        std::size_t next = 0;
+        const auto read = [&] {
+            return next < stream.size() ? static_cast<std::uint8_t>(stream[next++]) : 26;
+        };
+        for (;;) {
+            const std::uint8_t code = read();
+            // The end test: no character left.
+            if (next >= stream.size()) {
+                return;
+            }
+            if (code - 48 == 27) {
+                const std::uint8_t selector = read();
+                if (selector == 99) {
+                    bandTop += 6;
+                    column = 0;
+                }
+                if (bandTop > 189) {
+                    bandTop = 0;
+                    fullScreens.push_back(page);
+                    ++screenNumber;
+                    columnCount = 0;
+                    page.clear();
+                }
+                for (int i = 0; i < 4; ++i) {
+                    read();
+                }
+                draw(selector % 64);
+                continue;
+            }
+            if (column > 640) {
+                continue;
+            }
+            if ((format == 2.0F && columnCount % 2 == 1) ||
+                (format == 3.0F && columnCount % 2 == 0)) {
+                ++columnCount;
+                continue;
+            }
+            draw((code - 48) & 63);
+        }
+    }
+
+    void draw(int pattern) {
+        for (int bit = 0; bit < 6; ++bit) {
+            if ((pattern >> bit & 1) != 0) {
+                page.setPixel(static_cast<int>(column), bandTop + 5 - bit);
+            }
+        }
+        ++column;
+        ++columnCount;
+    }
+};
+
+constexpr float kEveryThinning[] = {1.0F, 2.0F, 3.0F};
+
+template <class Kernel>
+class FaxDecoderKernel : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if defined(VYNE_AVX2_COLUMNS)
+        if (std::is_same_v<Kernel, fax::Avx2Columns> && !fax::Avx2Columns::available()) {
+            GTEST_SKIP() << "this processor has no AVX2";
+        }
+#endif
+    }
+
+    // The file read by the record rules in pieces of the given sizes, decoded
+    // with this kernel, against the told steps on the same characters.
+    static void expectAsTold(const std::string& file, float format,
+                             std::vector<std::size_t> pieces = {}) {
+        const ToldSteps told(testing::recordStream(file), format);
+        RecordReader reader(std::make_unique<testing::ScriptedSource>(file, std::move(pieces)),
+                            [](FailureCode, const CallSite&) {});
+        RecordingSurface surface;
+        ViewState state;
+        state.format = format;
+        EXPECT_EQ(fax::decodeFaxStream<Kernel>(reader, state, surface, fax::thinningOf(format)),
+                  DecodeOutcome::EndOfFile);
+        ASSERT_EQ(surface.fullScreens.size(), told.fullScreens.size());
+        for (std::size_t i = 0; i < told.fullScreens.size(); ++i) {
+            ASSERT_EQ(surface.fullScreens[i], told.fullScreens[i]) << "full screen " << i + 1;
+        }
+        EXPECT_EQ(surface.pageData, told.page);
+        EXPECT_EQ(state.column, told.column);
+        EXPECT_EQ(state.columnCount, told.columnCount);
+        EXPECT_EQ(state.bandTop, told.bandTop);
+        EXPECT_EQ(state.screenNumber, told.screenNumber);
+    }
+
+    // The same characters one window at a time: the kernels meet the end of
+    // what is buffered at every place of their blocks.
+    static void expectAsToldInWindows(const std::string& stream, float format, std::size_t window) {
+        const ToldSteps told(stream, format);
+        WindowedBytesStream windowed;
+        windowed.bytes = stream;
+        windowed.window = window;
+        RecordingSurface surface;
+        ViewState state;
+        state.format = format;
+        fax::decodeFaxStream<Kernel>(windowed, state, surface, fax::thinningOf(format));
+        EXPECT_EQ(surface.fullScreens, told.fullScreens);
+        EXPECT_EQ(surface.pageData, told.page);
+        EXPECT_EQ(state.column, told.column);
+        EXPECT_EQ(state.columnCount, told.columnCount);
+    }
+};
+
+#if defined(VYNE_AVX2_COLUMNS)
+using Kernels = ::testing::Types<fax::PortableColumns, fax::Sse2Columns, fax::Avx2Columns>;
+#elif defined(__SSE2__)
+using Kernels = ::testing::Types<fax::PortableColumns, fax::Sse2Columns>;
+#else
+using Kernels = ::testing::Types<fax::PortableColumns>;
+#endif
+TYPED_TEST_SUITE(FaxDecoderKernel, Kernels);
+
+// Columns that run up to and past the clipping from every start within a
+// block, with a "K" at every place of a block, in every format.
+TYPED_TEST(FaxDecoderKernel, ClipsAndStopsAtEveryPlaceOfABlock) {
+    for (const float format : kEveryThinning) {
+        for (int shift = 0; shift < 34; ++shift) {
+            for (const int run : {0,   1,   15,  16,  17,  31,  32,  33,  600, 607,  622,
+                                  623, 624, 625, 626, 639, 640, 641, 642, 660, 1290, 1300}) {
+                SCOPED_TRACE("format " + std::to_string(format) + ", " + std::to_string(shift) +
+                             " selector columns, " + std::to_string(run) + " columns");
+                // Selectors other than "c" move the first column on.
+                std::string band = testing::repeat("Kx1234", shift);
+                for (int i = 0; i < run; ++i) {
+                    band += static_cast<char>(i % 7 == 3 ? 'K' + 1 : '0' + (i * 37 + shift) % 64);
+                }
+                const std::string file = band + "Kc1234" + band + "K" + band + "o";
+                TestFixture::expectAsTold(file + std::string(128 - file.size() % 128, '0'), format);
+            }
+        }
+    }
+}
+
+// Random files: runs of any bytes, band changes, other selectors, screens
+// that fill up, Ctrl-Z anywhere (or nowhere: the last record's NUL fill),
+// a control sequence cut by the end.
+class RandomFaxFiles {
+public:
+    explicit RandomFaxFiles(unsigned seed) : random_(seed) {}
+
+    int below(int limit) { return static_cast<int>(random_() % static_cast<unsigned>(limit)); }
+
+    std::string next() {
+        std::string bytes;
+        const int bands = below(80);
+        for (int band = 0; band < bands; ++band) {
+            const int run = below(3) == 0 ? below(40) : 560 + below(120);
+            for (int i = 0; i < run; ++i) {
+                // Mostly column characters, now and then a "K" whose
+                // sequence starts no band.
+                const int pick = below(400);
+                bytes += pick == 0 ? 'K' : static_cast<char>(pick == 1 ? 'c' : below(256));
+            }
+            bytes += below(5) == 0 ? "K" + std::string(1, static_cast<char>(below(256)))
+                                   : std::string("Kc");
+            for (int i = 0; i < 4; ++i) {
+                bytes += static_cast<char>(below(256));
+            }
+        }
+        bytes.resize(bytes.size() - static_cast<std::size_t>(below(7)) % (bytes.size() + 1));
+        std::replace(bytes.begin(), bytes.end(), '\x1a', '1');
+        if (below(2) == 0) {
+            bytes.insert(static_cast<std::size_t>(below(static_cast<int>(bytes.size()) + 1)), 1,
+                         '\x1a');
+        }
+        return bytes;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+TYPED_TEST(FaxDecoderKernel, DrawRandomFilesAsTold) {
+    RandomFaxFiles files(20);
+    for (int file = 0; file < 120; ++file) {
+        const std::string bytes = files.next();
+        const std::vector<std::size_t> pieces{static_cast<std::size_t>(1 + files.below(5000))};
+        for (const float format : {1.0F, 2.0F, 3.0F, 0.0F}) {
+            SCOPED_TRACE("file " + std::to_string(file) + ", format " + std::to_string(format));
+            TestFixture::expectAsTold(bytes, format, pieces);
+            TestFixture::expectAsToldInWindows(testing::recordStream(bytes), format,
+                                               static_cast<std::size_t>(1 + files.below(100)));
+        }
+    }
+}
+
+TYPED_TEST(FaxDecoderKernel, DrawTheSampleFilesAsTold) {
+    for (const char* name : {"CHART.DAT", "HALFTONE.DAT", "LETTER.DAT", "THIN.DAT"}) {
+        std::ifstream in(std::filesystem::path(VYNE_SOURCE_DIR) / "samples" / name,
+                         std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(file.empty()) << name;
+        for (const float format : kEveryThinning) {
+            SCOPED_TRACE(std::string(name) + ", format " + std::to_string(format));
+            TestFixture::expectAsTold(file, format);
+        }
+    }
+}
+
+// Following the screens alone tells the same full screens, and ends on the
+// same band and screen, as the told steps; no page is there to draw on.
+TEST(FaxStreamDecoder, FollowingTheScreensMeetsTheSameBandsAndScreens) {
+    struct Screens {
+        std::vector<std::int64_t> told;
+        PauseOutcome screenFull(const fax::DecodePosition& position) {
+            told.push_back(position.screenNumber);
+            return PauseOutcome::GoOn;
+        }
+    };
+    RandomFaxFiles files(21);
+    std::vector<std::string> cases{"",
+                                   "oK",
+                                   "oKc",
+                                   repeat(kBandChange, 31) + "oKc",
+                                   repeat(kBandChange, 31) + "oK",
+                                   repeat("KcKc00", 64),
+                                   repeat(kBandChange, 31) + "KKc0000o"};
+    for (int file = 0; file < 60; ++file) {
+        cases.push_back(files.next());
+    }
+    for (const std::string& bytes : cases) {
+        const std::string stream = testing::recordStream(bytes);
+        const ToldSteps told(stream, 1.0F);
+        for (const std::size_t window : {std::size_t{1}, std::size_t{7}, stream.size() + 1}) {
+            WindowedBytesStream windowed;
+            windowed.bytes = stream;
+            windowed.window = window;
+            Screens screens;
+            fax::DecodePosition position;
+            position.screenNumber = 5;
+            EXPECT_EQ(fax::followFaxScreens(windowed, position, screens), DecodeOutcome::EndOfFile);
+            ASSERT_EQ(screens.told.size(), told.fullScreens.size()) << "window " << window;
+            for (std::size_t i = 0; i < screens.told.size(); ++i) {
+                EXPECT_EQ(screens.told[i], static_cast<std::int64_t>(i) + 1);
+            }
+            EXPECT_EQ(position.bandTop, told.bandTop);
+            EXPECT_EQ(position.screenNumber, told.screenNumber);
         }
     }
 }

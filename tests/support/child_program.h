@@ -116,17 +116,6 @@ inline std::vector<std::string> environmentWithout(const std::vector<std::string
     return variables;
 }
 
-// This process's environment with NAME set to value, unless it is set.
-inline std::vector<std::string> environmentWith(const std::string& name, const std::string& value) {
-    std::vector<std::string> variables = environmentWithout({});
-    const std::string prefix = name + "=";
-    if (std::none_of(variables.begin(), variables.end(),
-                     [&](const std::string& variable) { return variable.starts_with(prefix); })) {
-        variables.push_back(prefix + value);
-    }
-    return variables;
-}
-
 // A program started in a child process; killed and waited for at the end
 // if still running.
 class ChildProgram {

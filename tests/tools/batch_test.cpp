@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--jobs: '2x' is not a count from 1 to 256"},
         UsageCase{"JobsWithoutDirectory",
                   {"--jobs", "2", "a/x.dat", "x.pbm"},
-                  "--jobs goes with --output-dir"}),
+                  "--jobs goes with --output-dir"},
+        UsageCase{"CompressionForPng",
+                  {"--compression", "deflate", "--output-dir", "out", "a/x.dat"},
+                  "--compression deflate goes with tif or pdf, not png"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

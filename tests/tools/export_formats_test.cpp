@@ -20,10 +20,27 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 640;
 constexpr int kScreenRows = 192;
-// TIFF's codes: CCITT Group 4 compression, min-is-white, resolution in inches.
+// TIFF's codes: no compression, CCITT Group 4, Adobe's deflate; min-is-white;
+// resolution in inches.
+constexpr std::uint16_t kUncompressed = 1;
 constexpr std::uint16_t kGroup4 = 4;
+constexpr std::uint16_t kAdobeDeflate = 8;
 constexpr std::uint16_t kMinIsWhite = 0;
 constexpr std::uint16_t kInch = 2;
+
+// Each --compression, with the TIFF compression it writes and the PDF filter
+// of its images (as pdfimages tells the encoding, and the filter's name).
+struct CompressionCase {
+    std::string name;
+    std::uint16_t tiffCompression;
+    std::string pdfEncoding;
+    std::string pdfFilter;
+};
+const CompressionCase kCompressions[] = {
+    {"g4", kGroup4, "ccitt", "/CCITTFaxDecode"},
+    {"deflate", kAdobeDeflate, "image", "/FlateDecode"},
+    {"none", kUncompressed, "image", ""},
+};
 
 // Three screens of strokes and a dither, so that Group 4 meets long and
 // short runs, a blank band, and columns at both page edges.
@@ -74,26 +91,108 @@ std::vector<Input> roundTripInputs(const TempDirectory& directory) {
     return inputs;
 }
 
+// What pdfimages lists of each image: its page, its encoding, and the
+// object that holds it.
+struct PdfImage {
+    int page = 0;
+    std::string summary;  // type, size, bits, encoding, resolution
+    std::string encoding;
+    std::string object;
+};
+
+std::vector<PdfImage> pdfImages(const fs::path& pdf) {
+    // page num type width height color comp bpc enc interp object generation x-ppi y-ppi ...
+    std::istringstream lines(commandOutput({"pdfimages", "-list", pdf.string()}));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    std::vector<PdfImage> images;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        PdfImage image;
+        std::string num, type, width, height, color, comp, bpc, interp, generation, xppi, yppi;
+        fields >> image.page >> num >> type >> width >> height >> color >> comp >> bpc >>
+            image.encoding >> interp >> image.object >> generation >> xppi >> yppi;
+        image.summary = type + " " + width + "x" + height + " " + bpc + " " + image.encoding + " " +
+                        xppi + "x" + yppi;
+        images.push_back(image);
+    }
+    return images;
+}
+
+// The filters that an object's dictionary names, as qpdf shows it.
+std::string filterOf(const fs::path& pdf, const std::string& object) {
+    const std::string shown =
+        commandOutput({"qpdf", "--show-object=" + object, pdf.string()});
+    for (const char* filter : {"/CCITTFaxDecode", "/FlateDecode"}) {
+        if (shown.find(filter) != std::string::npos) {
+            return filter;
+        }
+    }
+    return "";
+}
+
 // Every page of the TIFF and of the PDF is the screen of the PBM output,
-// pixel for pixel, in formats 1 and 2.
-TEST(ExportFormats, TiffAndPdfPagesAreThePbmScreens) {
+// pixel for pixel, in formats 1 and 2 and in every compression; each page
+// is compressed as asked.
+TEST(ExportFormats, TiffAndPdfPagesAreThePbmScreensInEveryCompression) {
     TempDirectory directory;
     for (const Input& input : roundTripInputs(directory)) {
         for (const std::string format : {"1", "2"}) {
-            SCOPED_TRACE(input.name + ", format " + format);
-            for (const char* output : {"out.pbm", "out.tif", "out.pdf"}) {
-                const ToolRun run = render(directory, {"--format", format, input.path, output});
-                ASSERT_EQ(run.status, 0) << run.err;
-            }
+            const ToolRun run = render(directory, {"--format", format, input.path, "out.pbm"});
+            ASSERT_EQ(run.status, 0) << run.err;
             const std::vector<Bitmap> screens =
                 screensOf(loadRawPbm(directory.path() / "out.pbm"), kScreenRows);
-            const std::vector<TiffPage> tiff = loadTiffPages(directory.path() / "out.tif");
-            ASSERT_EQ(tiff.size(), screens.size());
-            for (std::size_t i = 0; i < screens.size(); ++i) {
-                EXPECT_EQ(tiff[i].picture, screens[i]) << "TIFF page " << i + 1;
+            for (const CompressionCase& c : kCompressions) {
+                SCOPED_TRACE(input.name + ", format " + format + ", " + c.name);
+                for (const char* output : {"out.tif", "out.pdf"}) {
+                    const ToolRun converted =
+                        render(directory,
+                               {"--format", format, "--compression", c.name, input.path, output});
+                    ASSERT_EQ(converted.status, 0) << converted.err;
+                }
+                const std::vector<TiffPage> tiff = loadTiffPages(directory.path() / "out.tif");
+                ASSERT_EQ(tiff.size(), screens.size());
+                for (std::size_t i = 0; i < screens.size(); ++i) {
+                    EXPECT_EQ(tiff[i].picture, screens[i]) << "TIFF page " << i + 1;
+                    EXPECT_EQ(tiff[i].compression, c.tiffCompression) << "TIFF page " << i + 1;
+                }
+                const fs::path pdf = directory.path() / "out.pdf";
+                EXPECT_EQ(rasterisePdf(pdf), screens);
+                const std::vector<PdfImage> images = pdfImages(pdf);
+                ASSERT_EQ(images.size(), screens.size());
+                for (const PdfImage& image : images) {
+                    EXPECT_EQ(image.encoding, c.pdfEncoding) << "PDF page " << image.page;
+                }
+                EXPECT_EQ(filterOf(pdf, images.back().object), c.pdfFilter);
             }
-            EXPECT_EQ(rasterisePdf(directory.path() / "out.pdf"), screens);
         }
+    }
+}
+
+// Without --compression a TIFF is Group 4, the fax standard, and a PDF's
+// pages are Flate; batches and page files take the compression asked for.
+TEST(ExportFormats, CompressionByDefaultAndInBatchesAndPageFiles) {
+    TempDirectory directory;
+    directory.write("in.dat", kTwoScreens);
+    ASSERT_EQ(render(directory, {"in.dat", "out.tif"}).status, 0);
+    ASSERT_EQ(render(directory, {"in.dat", "out.pdf"}).status, 0);
+    EXPECT_EQ(loadTiffPages(directory.path() / "out.tif")[0].compression, kGroup4);
+    const std::vector<PdfImage> images = pdfImages(directory.path() / "out.pdf");
+    ASSERT_EQ(images.size(), 2U);
+    EXPECT_EQ(filterOf(directory.path() / "out.pdf", images[0].object), "/FlateDecode");
+
+    const ToolRun batch = render(
+        directory, {"--output-dir", "batch", "--to", "pdf", "--compression", "G4", "in.dat"});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    for (const PdfImage& image : pdfImages(directory.path() / "batch" / "in.pdf")) {
+        EXPECT_EQ(image.encoding, "ccitt");
+    }
+    const ToolRun pages =
+        render(directory, {"--pages", "--compression=deflate", "in.dat", "page%d.tif"});
+    ASSERT_EQ(pages.status, 0) << pages.err;
+    for (const char* page : {"page1.tif", "page2.tif"}) {
+        EXPECT_EQ(loadTiffPages(directory.path() / page)[0].compression, kAdobeDeflate) << page;
     }
 }
 
@@ -143,35 +242,24 @@ TEST(ExportFormats, TiffPagesAreGroup4AtFaxResolutionAndNumbered) {
 }
 
 // 640 pixels at 204 per inch are 225.882 points, 192 at 98 are 141.061.
-TEST(ExportFormats, PdfPassesQpdfWithOneCcittImageAPageAtFaxResolution) {
+TEST(ExportFormats, PdfPassesQpdfWithOneImageAPageAtFaxResolution) {
     TempDirectory directory;
     directory.write("in.dat", drawnScreens());
-    ASSERT_EQ(render(directory, {"in.dat", "out.pdf"}).status, 0);
-    const std::string pdf = (directory.path() / "out.pdf").string();
-    EXPECT_EQ(commandStatus({"qpdf", "--check", pdf}), 0);
-    const std::string info = commandOutput({"pdfinfo", pdf});
-    EXPECT_EQ(fieldOf(info, "Pages:"), "3") << info;
-    EXPECT_EQ(fieldOf(info, "Page size:"), "225.882 x 141.061 pts") << info;
-    // page num type width height color comp bpc enc interp object generation x-ppi y-ppi ...
-    std::istringstream images(commandOutput({"pdfimages", "-list", pdf}));
-    std::string line;
-    std::getline(images, line);
-    std::getline(images, line);
-    std::vector<int> pages;
-    while (std::getline(images, line)) {
-        std::istringstream fields(line);
-        int page = 0;
-        std::string num, type, width, height, color, comp, bpc, enc, interp, object, generation,
-            xppi, yppi;
-        fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
-            object >> generation >> xppi >> yppi;
-        pages.push_back(page);
-        EXPECT_EQ(
-            type + " " + width + "x" + height + " " + bpc + " " + enc + " " + xppi + "x" + yppi,
-            "image 640x192 1 ccitt 204x98")
-            << line;
+    for (const CompressionCase& c : kCompressions) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(render(directory, {"--compression", c.name, "in.dat", "out.pdf"}).status, 0);
+        const std::string pdf = (directory.path() / "out.pdf").string();
+        EXPECT_EQ(commandStatus({"qpdf", "--check", pdf}), 0);
+        const std::string info = commandOutput({"pdfinfo", pdf});
+        EXPECT_EQ(fieldOf(info, "Pages:"), "3") << info;
+        EXPECT_EQ(fieldOf(info, "Page size:"), "225.882 x 141.061 pts") << info;
+        std::vector<int> pages;
+        for (const PdfImage& image : pdfImages(pdf)) {
+            pages.push_back(image.page);
+            EXPECT_EQ(image.summary, "image 640x192 1 " + c.pdfEncoding + " 204x98");
+        }
+        EXPECT_EQ(pages, (std::vector<int>{1, 2, 3}));
     }
-    EXPECT_EQ(pages, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(ExportFormats, PagesWriteATiffOrAPdfPerScreen) {

@@ -295,7 +295,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PagesToStandardOutput",
                     {"--pages", "in.dat", "-"},
                     2,
-                    "--pages cannot write to standard output"}),
+                    "--pages cannot write to standard output"},
+        FailureCase{"CompressionForPbm",
+                    {"--compression", "g4", "in.dat", "old.pbm"},
+                    2,
+                    "--compression g4 goes with tif or pdf, not pbm"},
+        FailureCase{"CompressionForPngPages",
+                    {"--pages", "--compression=none", "in.dat", "folder/p%d.png"},
+                    2,
+                    "--compression none goes with tif or pdf, not png"},
+        FailureCase{"CompressionUnknown",
+                    {"--compression", "lzw", "in.dat", "folder/out.tif"},
+                    2,
+                    "--compression: 'lzw' is none of g4, deflate, none"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include "services/disk_fault.h"
 #include "support/repeated_text.h"
+#include "support/services_fixtures.h"
 #include "tools/common/tool_failure.h"
 #include "tools/render/fax_input.h"
+#include "tools/render/screen_count.h"
 
 namespace vyne::tools {
 namespace {
@@ -57,6 +59,42 @@ TEST(ScreenDecoding, ReadFaultInTheMiddleFailsAfterTheScreensBeforeIt) {
         EXPECT_STREQ(failure.what(), "big.dat: read failed: Input/output error");
     }
     EXPECT_EQ(sink.screens, 2);
+}
+
+// The count is the screens that fill up, 32 band changes each, and the
+// last one; the record rules and the decoder's end apply.
+TEST(ScreenDecoding, CountsTheScreensThatDecodingHandsOn) {
+    const std::string bandChange = "Kc0000";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::uint64_t screens;
+    };
+    const Case cases[] = {
+        {"empty", "", 1},
+        {"31 band changes", repeat(bandChange, 31) + "o", 1},
+        {"32 band changes", repeat(bandChange, 32) + "o", 2},
+        {"a band change cut by the end", repeat(bandChange, 31) + "oKc", 2},
+        {"a K at the very end", repeat(bandChange, 31) + "oK", 1},
+        {"a second K is the selector", repeat(bandChange, 31) + "KKc0000o", 1},
+        {"parameters are never read as a band change", repeat("KcKc00", 64) + "o", 3},
+        {"Ctrl-Z ends the data", repeat(bandChange, 31) + "\x1a" + bandChange + "o", 1},
+        {"columns past the clipping", repeat(std::string(700, 'o') + bandChange, 96) + "o", 4},
+    };
+    for (const Case& c : cases) {
+        for (const float format : {1.0F, 2.0F}) {
+            SCOPED_TRACE(c.name);
+            const auto reader = faxReaderOver(
+                std::make_unique<vyne::testing::ScriptedSource>(c.file), nullptr, "in.dat");
+            ProgressLine progress("test", false);
+            EXPECT_EQ(countScreens(*reader, progress), c.screens);
+            const auto again = faxReaderOver(
+                std::make_unique<vyne::testing::ScriptedSource>(c.file), nullptr, "in.dat");
+            CountingSink sink;
+            EXPECT_EQ(decodeScreens(*again, format, sink, progress), c.screens);
+            EXPECT_EQ(static_cast<std::uint64_t>(sink.screens), c.screens);
+        }
+    }
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ private:
 };
 
 // A device that fills up says so, in every format, the page files of
-// --pages too: libtiff and libharu, which write some of the files, tell
-// only their own codes.
+// --pages too: libtiff, which writes some of the files, tells only its own
+// codes.
 TEST(ToolMessages, AFullDeviceIsToldAsSuch) {
     TempDirectory directory;
     directory.write("in.dat", noiseScreens(8));

@@ -38,7 +38,7 @@ inline std::vector<std::string> programWords(const std::string& program,
 // input from the file input, its standard output and error into the files
 // out and err of capture; every signal at its default action, as from an
 // interactive shell, but those ignored, as nohup leaves them; no core
-// dumps. Under the sanitizers, the libraries' own leaks are not the tool's.
+// dumps.
 inline ChildLaunch toolLaunch(const std::string& program, const std::vector<std::string>& arguments,
                               const std::filesystem::path& directory, const std::string& input,
                               const std::filesystem::path& capture,
@@ -46,8 +46,6 @@ inline ChildLaunch toolLaunch(const std::string& program, const std::vector<std:
     ChildLaunch launch;
     launch.words = programWords(program, arguments);
     launch.directory = directory;
-    launch.environment = environmentWith(
-        "LSAN_OPTIONS", "print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS);
     launch.input = ChildStream::readFrom(input);
     launch.output = ChildStream::writeTo(capture / "out", 0600);
     launch.error = ChildStream::writeTo(capture / "err", 0600);

@@ -2,9 +2,11 @@
 
 #include <tiffio.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vyne::tools {
 
@@ -23,8 +25,21 @@ TiffHandle openTiffOver(std::FILE* stream, const std::string& name, const char* 
                         std::string& error, std::size_t largestAllocation = 0);
 
 // The errno of the last write or seek that failed on this thread, through
-// the stream of a TIFF opened with openTiffOver since then; 0 for none.
+// the stream of a TIFF opened with openTiffOver or openTiffWriter since
+// then; 0 for none.
 // libtiff's own message does not keep the system's reason.
 int lastTiffStreamError();
+
+// libtiff writing ("w", "w8") from where the stream stands, through its
+// descriptor and without reading back what it wrote; the stream is flushed
+// first and stands after the file once the TIFF is closed. A failure of a
+// write that only the close makes is told in error as well.
+TiffHandle openTiffWriter(std::FILE* stream, const std::string& name, const char* mode,
+                          std::string& error);
+
+// libtiff writing a TIFF into bytes, which it replaces and which must
+// outlive it.
+TiffHandle openTiffInMemory(std::vector<std::uint8_t>& bytes, const std::string& name,
+                            std::string& error);
 
 }  // namespace vyne::tools

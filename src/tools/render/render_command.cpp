@@ -65,7 +65,7 @@ void renderFrom(FaxSource& input, const RenderOptions& options, const OutputName
     const OutputFormat& format = *options.imageFormat;
     if (options.pages) {
         refusePagesOverInputs(*options.pages, names);
-        PageFiles sink(*options.pages, format, names);
+        PageFiles sink(*options.pages, format, names, compressionFor(format, options.compression));
         progress.startPass(kWritten);
         decodeInto(input, options, sink, progress);
         return;
@@ -81,7 +81,8 @@ void renderFrom(FaxSource& input, const RenderOptions& options, const OutputName
             const std::uint64_t bytes = decodeInto(input, options, kept, progress);
             progress.startPass(kWritten, kept.count());
             progress.bytesRead(bytes, 0);
-            const std::unique_ptr<ScreenWriter> writer = format.makeWriter({file, kept.count()});
+            const std::unique_ptr<ScreenWriter> writer = format.makeWriter(
+                {file, kept.count(), compressionFor(format, options.compression)});
             kept.replay(*writer, progress);
             writer->finish();
             file.commit();
@@ -92,10 +93,12 @@ void renderFrom(FaxSource& input, const RenderOptions& options, const OutputName
         // screen is ever held.
         progress.startPass(kCounted);
         const std::unique_ptr<RecordReader> reader = input.open();
-        screens = countScreens(*reader, options.format, progress);
+        screens = countScreens(*reader, progress);
     }
     progress.startPass(kWritten, screens.value_or(0));
-    CountedScreens sink(format.makeWriter({file, screens}), screens, input.displayName());
+    CountedScreens sink(
+        format.makeWriter({file, screens, compressionFor(format, options.compression)}), screens,
+        input.displayName());
     decodeInto(input, options, sink, progress);
     sink.finish();
     file.commit();

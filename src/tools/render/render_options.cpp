@@ -20,6 +20,7 @@ const std::string kPages = "--pages";
 const std::string kTo = "--to";
 const std::string kOutputDirectory = "--output-dir";
 const std::string kJobs = "--jobs";
+const std::string kCompression = "--compression";
 const std::string kHelp = "--help";
 const std::string kVersion = "--version";
 constexpr std::size_t kOperandCount = 2;
@@ -45,6 +46,23 @@ const OutputFormat* typeOf(const std::string& text) {
         return format;
     }
     throw UsageError(kTo + ": " + quotedName(text) + " is none of " + typeNamesText());
+}
+
+Compression compressionOf(const std::string& text) {
+    if (const std::optional<Compression> compression = compressionNamed(text)) {
+        return *compression;
+    }
+    throw UsageError(kCompression + ": '" + text + "' is none of " + compressionNamesText());
+}
+
+// Throws UsageError when the format has no such choice.
+void checkCompression(const RenderOptions& options, const std::string& name) {
+    const OutputFormat& format = *options.imageFormat;
+    if (options.compression && !takesCompression(format, *options.compression)) {
+        throw UsageError(kCompression + " " + name + " goes with " +
+                         typesTakingText(*options.compression) + ", not " +
+                         std::string(format.names.front()));
+    }
 }
 
 unsigned jobsOf(const std::string& text) {
@@ -112,12 +130,14 @@ void setSingleOutput(RenderOptions& options, bool pages, const OutputFormat* typ
 }  // namespace
 
 RenderOptions parseRenderOptions(int argc, const char* const* argv) {
-    const host::CommandWords line = splitCommandLine(argc, argv, {kPages, kHelp, kVersion},
-                                                     {kFormat, kTo, kOutputDirectory, kJobs});
+    const host::CommandWords line =
+        splitCommandLine(argc, argv, {kPages, kHelp, kVersion},
+                         {kFormat, kTo, kOutputDirectory, kJobs, kCompression});
     RenderOptions options;
     bool pages = false;
     const OutputFormat* type = nullptr;
     std::optional<std::string> directory;
+    std::string compressionName;
     for (const host::CommandWords::Option& option : line.options) {
         if (option.name == kHelp) {
             options.action = RenderAction::ShowHelp;
@@ -135,6 +155,9 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
             directory = *option.value;
         } else if (option.name == kJobs) {
             options.jobs = jobsOf(*option.value);
+        } else if (option.name == kCompression) {
+            options.compression = compressionOf(*option.value);
+            compressionName = *option.value;
         } else {
             pages = true;
         }
@@ -149,6 +172,7 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
         options.inputs = line.operands;
         options.imageFormat = type != nullptr ? type : outputFormatNamed(kBatchType);
         options.pagesEach = pages;
+        checkCompression(options, compressionName);
         checkBatch(options);
         return options;
     }
@@ -161,6 +185,7 @@ RenderOptions parseRenderOptions(int argc, const char* const* argv) {
     options.input = line.operands[0];
     options.output = line.operands[1];
     setSingleOutput(options, pages, type);
+    checkCompression(options, compressionName);
     return options;
 }
 
@@ -168,6 +193,7 @@ RenderOptions batchJob(const RenderOptions& batch, const std::string& input) {
     RenderOptions job;
     job.format = batch.format;
     job.imageFormat = batch.imageFormat;
+    job.compression = batch.compression;
     job.input = input;
     const std::filesystem::path directory(batch.outputDirectory);
     const std::string base = baseNameOf(input);

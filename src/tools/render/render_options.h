@@ -25,6 +25,8 @@ struct RenderOptions {
     const OutputFormat* imageFormat = nullptr;
     // With --pages: the output name as a pattern for the page files.
     std::optional<PagePattern> pages;
+    // With --compression, for the formats that take it.
+    std::optional<Compression> compression;
 
     // A batch (--output-dir): every input into the directory, each under
     // its base name with the ending of the format.

@@ -1,21 +1,36 @@
 #include "tools/render/screen_count.h"
 
-#include "tools/render/screen_decoding.h"
+#include "fax/fax_decoder.h"
+#include "tools/render/reporting_stream.h"
 
 namespace vyne::tools {
 
 namespace {
 
-class DiscardedScreens : public ScreenSink {
+// Goes on at every full screen, as decodeScreens does, telling the count.
+class ScreenTally {
 public:
-    void takeScreen(const GraphicsPage&) override {}
+    explicit ScreenTally(ProgressLine& progress) : progress_(progress) {}
+
+    PauseOutcome screenFull(const fax::DecodePosition& position) {
+        progress_.screensDone(static_cast<std::uint64_t>(position.screenNumber));
+        return PauseOutcome::GoOn;
+    }
+
+private:
+    ProgressLine& progress_;
 };
 
 }  // namespace
 
-std::uint64_t countScreens(RecordReader& reader, float format, ProgressLine& progress) {
-    DiscardedScreens sink;
-    return decodeScreens(reader, format, sink, progress);
+std::uint64_t countScreens(RecordReader& reader, ProgressLine& progress) {
+    ReportingStream stream(reader, progress);
+    ScreenTally screens(progress);
+    fax::DecodePosition position;
+    fax::followFaxScreens(stream, position, screens);
+    const auto count = static_cast<std::uint64_t>(position.screenNumber);
+    progress.screensDone(count);
+    return count;
 }
 
 }  // namespace vyne::tools

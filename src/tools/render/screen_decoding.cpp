@@ -1,31 +1,11 @@
 #include "tools/render/screen_decoding.h"
 
 #include "fax/fax_decoder.h"
+#include "tools/render/reporting_stream.h"
 
 namespace vyne::tools {
 
 namespace {
-
-// The reader, reporting the bytes read as the decoder takes them.
-class ReportingStream {
-public:
-    ReportingStream(RecordReader& reader, ProgressLine& progress)
-        : reader_(reader), progress_(progress) {}
-
-    std::uint8_t read() { return reader_.read(); }
-    bool atEnd() {
-        const bool end = reader_.atEnd();
-        progress_.bytesRead(reader_.bytesRead(), reader_.sizeHint());
-        return end;
-    }
-    const std::uint8_t* buffered() const { return reader_.buffered(); }
-    std::size_t bufferedCount() const { return reader_.bufferedCount(); }
-    void consume(std::size_t count) { reader_.consume(count); }
-
-private:
-    RecordReader& reader_;
-    ProgressLine& progress_;
-};
 
 // Goes on at every full screen, as the screen pause does when the user
 // presses a key other than Esc.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "tools/write/pbm_writer.h"
@@ -21,16 +22,39 @@ constexpr std::array<std::string_view, 1> kPbmNames{"pbm"};
 constexpr std::array<std::string_view, 2> kTiffNames{"tif", "tiff"};
 constexpr std::array<std::string_view, 1> kPdfNames{"pdf"};
 
+// A fax is Group 4 in TIFF; a PDF reader decodes Flate fastest, and it is
+// the smaller on the screens measured.
+constexpr std::array<Compression, 3> kTiffCompressions{Compression::Group4, Compression::Deflate,
+                                                       Compression::None};
+constexpr std::array<Compression, 3> kPdfCompressions{Compression::Deflate, Compression::Group4,
+                                                      Compression::None};
+
+struct CompressionName {
+    Compression compression;
+    std::string_view name;
+};
+constexpr std::array<CompressionName, 3> kCompressionNames{{
+    {Compression::Group4, "g4"},
+    {Compression::Deflate, "deflate"},
+    {Compression::None, "none"},
+}};
+
 // PBM and PNG stack the screens in one picture; TIFF and PDF hold a page
 // per screen.
 const std::array<OutputFormat, 4> kFormats{{
-    {kPngNames, ".png", CountFirst::Always,
+    {kPngNames,
+     ".png",
+     CountFirst::Always,
+     {},
      [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
          return std::make_unique<StackedScreens>(std::make_unique<PngWriter>(
              output.file, kScreenWidth, output.screens.value() * kScreenRows));
      }},
     // A PBM file that can be gone back on gets its height at the end.
-    {kPbmNames, ".pbm", CountFirst::UnlessRewritable,
+    {kPbmNames,
+     ".pbm",
+     CountFirst::UnlessRewritable,
+     {},
      [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
          return std::make_unique<StackedScreens>(
              output.screens ? std::make_unique<PbmWriter>(output.file, kScreenWidth,
@@ -38,14 +62,15 @@ const std::array<OutputFormat, 4> kFormats{{
                             : std::make_unique<PbmWriter>(output.file, kScreenWidth));
      }},
     // Every page tells the number of pages.
-    {kTiffNames, ".tif", CountFirst::Always,
+    {kTiffNames, ".tif", CountFirst::Always, kTiffCompressions,
      [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
-         return std::make_unique<TiffPages>(output.file, output.screens.value());
+         return std::make_unique<TiffPages>(output.file, output.screens.value(),
+                                            output.compression);
      }},
-    // libharu holds the whole document until it is written.
-    {kPdfNames, ".pdf", CountFirst::Never,
+    // The page tree, with the count, comes after the pages.
+    {kPdfNames, ".pdf", CountFirst::Never, kPdfCompressions,
      [](const ScreenOutput& output) -> std::unique_ptr<ScreenWriter> {
-         return std::make_unique<PdfPages>(output.file);
+         return std::make_unique<PdfPages>(output.file, output.compression);
      }},
 }};
 
@@ -104,6 +129,46 @@ std::string typeNamesText() {
         words.emplace_back(format.names.front());
     }
     return listed(words, ", ");
+}
+
+std::optional<Compression> compressionNamed(std::string_view name) {
+    for (const CompressionName& entry : kCompressionNames) {
+        if (equalIgnoringCase(name, entry.name)) {
+            return entry.compression;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string compressionNamesText() {
+    std::vector<std::string> words;
+    words.reserve(kCompressionNames.size());
+    for (const CompressionName& entry : kCompressionNames) {
+        words.emplace_back(entry.name);
+    }
+    return listed(words, ", ");
+}
+
+std::string typesTakingText(Compression compression) {
+    std::vector<std::string> words;
+    for (const OutputFormat& format : kFormats) {
+        if (takesCompression(format, compression)) {
+            words.emplace_back(format.names.front());
+        }
+    }
+    return listed(words, " or ");
+}
+
+bool takesCompression(const OutputFormat& format, Compression compression) {
+    return std::find(format.compressions.begin(), format.compressions.end(), compression) !=
+           format.compressions.end();
+}
+
+Compression compressionFor(const OutputFormat& format, std::optional<Compression> asked) {
+    if (asked) {
+        return *asked;
+    }
+    return format.compressions.empty() ? Compression::None : format.compressions.front();
 }
 
 std::string endingsText() {

@@ -6,7 +6,7 @@ namespace vyne::tools {
 
 void PageFiles::takeScreen(const GraphicsPage& page) {
     OutputFile file(pattern_.nameOf(written_ + 1), names_);
-    const std::unique_ptr<ScreenWriter> writer = format_.makeWriter({file, 1});
+    const std::unique_ptr<ScreenWriter> writer = format_.makeWriter({file, 1, compression_});
     writer->takeScreen(page);
     writer->finish();
     file.commit();

@@ -14,8 +14,9 @@ namespace vyne::tools {
 // none replaces an input that names protects.
 class PageFiles : public ScreenSink {
 public:
-    PageFiles(PagePattern pattern, const OutputFormat& format, const OutputNames& names)
-        : pattern_(std::move(pattern)), format_(format), names_(names) {}
+    PageFiles(PagePattern pattern, const OutputFormat& format, const OutputNames& names,
+              Compression compression)
+        : pattern_(std::move(pattern)), format_(format), names_(names), compression_(compression) {}
 
     void takeScreen(const GraphicsPage& page) override;
 
@@ -23,6 +24,7 @@ private:
     PagePattern pattern_;
     const OutputFormat& format_;
     const OutputNames& names_;
+    Compression compression_;
     std::uint64_t written_ = 0;
 };
 

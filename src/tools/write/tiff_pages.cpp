@@ -19,16 +19,34 @@ constexpr std::size_t kScreenBytes = std::size_t{kScreenRows} * GraphicsPage::kB
 // which TIFF reads as unknown.
 constexpr std::uint64_t kMostPagesTold = std::numeric_limits<std::uint16_t>::max();
 // A classic TIFF ends at 4 GiB. Group 4 writes a screen of short runs all
-// over in up to about twice its raw bytes; a file that could pass the limit
-// is written as BigTIFF.
+// over in up to about twice its raw bytes, deflate and none in little more
+// than them; a file that could pass the limit is written as BigTIFF.
 constexpr std::uint64_t kClassicLimit = std::uint64_t{1} << 32;
 constexpr std::uint64_t kWorstScreenBytes = 2 * kScreenBytes;
 
+// libtiff's deflate level: on the samples and the bench's halftone, 8 makes
+// pages 4 % smaller than its default of 6; 9 and above cost several times
+// the time for little more.
+constexpr int kDeflateLevel = 8;
+
+std::uint16_t tagOf(Compression compression) {
+    switch (compression) {
+        case Compression::Deflate:
+            return COMPRESSION_ADOBE_DEFLATE;
+        case Compression::None:
+            return COMPRESSION_NONE;
+        case Compression::Group4:
+            break;
+    }
+    return COMPRESSION_CCITTFAX4;
+}
+
 }  // namespace
 
-TiffPages::TiffPages(OutputFile& file, std::uint64_t pages) : file_(file), pages_(pages) {
+TiffPages::TiffPages(OutputFile& file, std::uint64_t pages, Compression compression)
+    : file_(file), pages_(pages), compression_(tagOf(compression)) {
     const bool big = pages > kClassicLimit / kWorstScreenBytes;
-    tiff_ = openTiffOver(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
+    tiff_ = openTiffWriter(file_.seekableStream(), file_.displayName(), big ? "w8" : "w", error_);
     if (tiff_ == nullptr) {
         fail();
     }
@@ -53,7 +71,7 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
         TIFFSetField(tiff_.get(), TIFFTAG_IMAGELENGTH, std::uint32_t{kScreenRows}) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_BITSPERSAMPLE, 1) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_SAMPLESPERPIXEL, 1) != 0 &&
-        TIFFSetField(tiff_.get(), TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4) != 0 &&
+        TIFFSetField(tiff_.get(), TIFFTAG_COMPRESSION, compression_) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != 0 &&
@@ -63,7 +81,8 @@ void TiffPages::takeScreen(const GraphicsPage& page) {
         TIFFSetField(tiff_.get(), TIFFTAG_YRESOLUTION, kDotsPerInchDown) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) != 0 &&
         TIFFSetField(tiff_.get(), TIFFTAG_PAGENUMBER, pageNumber, pagesTold) != 0;
-    if (!tagged) {
+    if (!tagged || (compression_ == COMPRESSION_ADOBE_DEFLATE &&
+                    TIFFSetField(tiff_.get(), TIFFTAG_ZIPQUALITY, kDeflateLevel) == 0)) {
         fail();
     }
     // The encoder may work in the buffer it is given: it gets a copy.
