@@ -122,8 +122,7 @@ std::vector<PdfImage> pdfImages(const fs::path& pdf) {
 
 // The filters that an object's dictionary names, as qpdf shows it.
 std::string filterOf(const fs::path& pdf, const std::string& object) {
-    const std::string shown =
-        commandOutput({"qpdf", "--show-object=" + object, pdf.string()});
+    const std::string shown = commandOutput({"qpdf", "--show-object=" + object, pdf.string()});
     for (const char* filter : {"/CCITTFaxDecode", "/FlateDecode"}) {
         if (shown.find(filter) != std::string::npos) {
             return filter;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/common/tool_failure.h"
 #include "model/fax_resolution.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "codec/png_error.h"
-#include "tools/common/tool_failure.h"
 #include "model/fax_resolution.h"
+#include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 

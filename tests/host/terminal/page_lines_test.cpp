@@ -1,6 +1,7 @@
+#include "host/terminal/page_lines.h"
+
 #include <gtest/gtest.h>
 
-#include "host/terminal/page_lines.h"
 #include "model/graphics_page.h"
 
 namespace vyne::host {
