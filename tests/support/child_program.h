@@ -94,6 +94,9 @@ struct ChildLaunch {
     bool defaultSignals = false;
     // Signals ignored from the start, as nohup or `trap '' HUP` leave them.
     std::vector<int> ignoredSignals;
+    // Descriptors of this process above the standard streams that the
+    // program gets too; no other reaches it (such as a test runner's log).
+    std::vector<int> passedDescriptors;
     // The child leads a session of its own with this terminal as its
     // controlling terminal.
     std::optional<int> controllingTerminal;
@@ -283,6 +286,34 @@ private:
         }
     }
 
+    // In the child: every descriptor above the standard streams but those
+    // passed closes at the exec.
+    static void keepOnlyPassed(std::vector<int> passed) {
+        std::sort(passed.begin(), passed.end());
+        unsigned int from = STDERR_FILENO + 1;
+        for (const int kept : passed) {
+            if (kept >= static_cast<int>(from)) {
+                if (kept > static_cast<int>(from)) {
+                    closeAtExec(from, static_cast<unsigned int>(kept) - 1);
+                }
+                from = static_cast<unsigned int>(kept) + 1;
+            }
+        }
+        closeAtExec(from, ~0U);
+    }
+
+    static void closeAtExec(unsigned int first, unsigned int last) {
+        if (::close_range(first, last, CLOSE_RANGE_CLOEXEC) == 0) {
+            return;
+        }
+        // A kernel without close_range: each descriptor a process of the
+        // tests may hold.
+        constexpr unsigned int kMostLooked = 1U << 16;
+        for (unsigned int fd = first; fd <= last && fd < kMostLooked; ++fd) {
+            ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+        }
+    }
+
     [[noreturn]] static void runChild(const ChildLaunch& launch, char* const* arguments,
                                       char* const* environment, const std::string& directory,
                                       int report) {
@@ -304,6 +335,7 @@ private:
                 ::close(stream->descriptor);
             }
         }
+        keepOnlyPassed(launch.passedDescriptors);
         if (launch.defaultSignals) {
             for (int signal = 1; signal <= SIGRTMAX; ++signal) {
                 if (signal != SIGKILL && signal != SIGSTOP) {

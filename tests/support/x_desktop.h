@@ -77,6 +77,7 @@ public:
                         "-nolisten", "tcp",        "-noreset"};
         launch.output = ChildStream::nowhere();
         launch.error = ChildStream::nowhere();
+        launch.passedDescriptors = {pipeFds[1]};
         server_.emplace(std::move(launch));
         ::close(pipeFds[1]);
         if (!server_->started()) {
