@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -138,8 +139,14 @@ TEST(WindowDisplayTest, ALaterPresentShowsWhatChangedAndKeepsTheRest) {
     EXPECT_EQ(screenPixelAt(window, 30, 199), kWhite);
 }
 
+// The old screen's cursor is lit for 8 of its 60 frames a second and dark
+// for the next 8: phases of 133 ms, counted from its last move. The window
+// reads the time from the test's clock alone.
 TEST(WindowDisplayTest, TheCursorBlinksInPhasesOfTheOldScreen) {
-    OffscreenWindow window({640, 400});
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::time_point{} + 1h;
+    auto now = start;
+    OffscreenWindow window({640, 400}, [&now] { return now; });
     ScreenModel screen;
     screen.cursorVisible = true;
     screen.cursorRow = 25;
@@ -152,13 +159,25 @@ TEST(WindowDisplayTest, TheCursorBlinksInPhasesOfTheOldScreen) {
     window.display().present(screen);
     EXPECT_TRUE(underlineLit());
     EXPECT_EQ(screenPixelAt(window, 136, 197), kBlack);
+    EXPECT_EQ(window.display().nextBlink(), start + 133ms);
 
-    const auto blink = window.display().nextBlink();
-    ASSERT_TRUE(blink.has_value());
-    window.display().tick(*blink);
-    EXPECT_FALSE(underlineLit());
-    window.display().tick(*blink + WindowDisplay::kBlinkPhase);
-    EXPECT_TRUE(underlineLit());
+    struct Moment {
+        std::chrono::milliseconds at;
+        bool lit;
+    };
+    for (const Moment moment : {Moment{132ms, true}, Moment{133ms, false}, Moment{265ms, false},
+                                Moment{266ms, true}, Moment{400ms, false}}) {
+        now = start + moment.at;
+        window.display().tick(now);
+        EXPECT_EQ(underlineLit(), moment.lit) << moment.at.count() << " ms";
+    }
+    EXPECT_EQ(window.display().nextBlink(), start + 532ms);
+
+    // Moved, the cursor is lit at once and its blink counts from there.
+    now = start + 450ms;
+    screen.cursorColumn = 19;
+    window.display().present(screen);
+    EXPECT_EQ(window.display().nextBlink(), start + 583ms);
 
     screen.cursorVisible = false;
     window.display().present(screen);

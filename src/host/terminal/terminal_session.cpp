@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/locale_charset.h"
@@ -23,6 +24,10 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
+// While a picture is drawn, the terminal is sent the screen and its input
+// read at most 30 times a second: more would only queue up in a terminal
+// that draws images.
+constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 30;
 
 std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const TerminalAnswers& answers,
                                                Charset charset) {
@@ -76,9 +81,11 @@ public:
                                                     keys_, *display_);
         pump_->queue(std::move(probe.typedAhead));
         keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
+        paced_ = std::make_unique<PacedDisplay>(*display_, *pump_, kFrame,
+                                                std::chrono::steady_clock::now);
     }
 
-    Display& display() override { return *display_; }
+    Display& display() override { return *paced_; }
     Keyboard& keyboard() override { return *keyboard_; }
 
 private:
@@ -89,6 +96,7 @@ private:
     KeyQueue keys_;
     std::unique_ptr<TerminalEventPump> pump_;
     std::unique_ptr<PumpedKeyboard> keyboard_;
+    std::unique_ptr<PacedDisplay> paced_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace vyne::host {
 
@@ -22,8 +23,9 @@ std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(SDL_Window* window)
+WindowDisplay::WindowDisplay(SDL_Window* window, SessionClock clock)
     : window_(window),
+      clock_(std::move(clock)),
       base_(std::make_unique<ScreenFrame>()),
       shown_(std::make_unique<ScreenFrame>()),
       next_(std::make_unique<ScreenFrame>()) {
@@ -37,7 +39,7 @@ WindowDisplay::~WindowDisplay() {
 }
 
 void WindowDisplay::present(const ScreenModel& screen) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = clock_();
     const bool cursorMoved = !screen_ || screen.cursorVisible != screen_->cursorVisible ||
                              screen.cursorRow != screen_->cursorRow ||
                              screen.cursorColumn != screen_->cursorColumn;
@@ -51,7 +53,7 @@ void WindowDisplay::present(const ScreenModel& screen) {
     draw(now);
 }
 
-void WindowDisplay::beep() { beep_.sound(Clock::now()); }
+void WindowDisplay::beep() { beep_.sound(clock_()); }
 
 void WindowDisplay::tick(Clock::time_point now) {
     beep_.settle(now);
@@ -64,7 +66,7 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const
     if (!cursorShown()) {
         return std::nullopt;
     }
-    const auto phases = (Clock::now() - blinkSince_) / kBlinkPhase;
+    const auto phases = (clock_() - blinkSince_) / kBlinkPhase;
     return blinkSince_ + (phases + 1) * kBlinkPhase;
 }
 
@@ -79,7 +81,7 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const 
 
 void WindowDisplay::redrawAll() {
     allStale_ = true;
-    tick(Clock::now());
+    tick(clock_());
 }
 
 void WindowDisplay::toggleFullScreen() {

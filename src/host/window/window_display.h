@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/event_pump.h"
 #include "host/window/screen_frame.h"
 #include "host/window/window_beep.h"
 #include "host/window/window_scale.h"
@@ -18,7 +19,8 @@ namespace vyne::host {
 // Shows the screen model in an SDL window: the 640 x 200 screen at the
 // largest whole scale that fits, centred on black. Only the pixel rows that
 // changed since the last frame are drawn and sent; the cursor of line input
-// blinks, drawn when tick() finds its phase changed.
+// blinks, drawn when tick() finds its phase changed. The time is read from
+// the session's clock, which tests set.
 class WindowDisplay : public Display {
 public:
     using Clock = std::chrono::steady_clock;
@@ -27,7 +29,7 @@ public:
     static constexpr std::chrono::milliseconds kBlinkPhase{133};
     static constexpr char kTitle[] = "Vyne";
 
-    explicit WindowDisplay(SDL_Window* window);
+    explicit WindowDisplay(SDL_Window* window, SessionClock clock = Clock::now);
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -38,6 +40,8 @@ public:
     // Time has passed: the cursor is drawn anew where its blink changed, a
     // beep that has been played lets go of the audio device.
     void tick(Clock::time_point now);
+    // The time by the session's clock.
+    Clock::time_point now() const { return clock_(); }
     // When the cursor blinks next; none while it is hidden.
     std::optional<Clock::time_point> nextBlink() const;
     // When tick has something to do next: the blink, or the end of a beep.
@@ -62,6 +66,7 @@ private:
     void send(SDL_Surface* surface, RowSpan rows);
 
     SDL_Window* window_;
+    SessionClock clock_;
     WindowBeep beep_;
     std::optional<ScreenModel> screen_;
     // The screen without the cursor, what the window shows, and the frame

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -30,6 +31,9 @@ struct DesktopDriver {
 constexpr std::array kDesktopDrivers{DesktopDriver{"x11", "DISPLAY"},
                                      DesktopDriver{"wayland", "WAYLAND_DISPLAY"}};
 constexpr std::string_view kWaylandDriver{"wayland"};
+// While a picture is drawn, the window is shown and its events taken at
+// most once a frame of a 60 Hz screen.
+constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 60;
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
@@ -138,8 +142,11 @@ SDL_Window* createWindow(PixelSize size) {
 class LiveWindowSession final : public WindowSession {
 public:
     explicit LiveWindowSession(const WindowOptions& options)
-        : video_(options), window_(createWindow(startingSize(options))) {}
+        : video_(options),
+          window_(createWindow(startingSize(options))),
+          clock_(options.clock ? options.clock : SessionClock(std::chrono::steady_clock::now)) {}
     ~LiveWindowSession() override {
+        paced_.reset();
         keyboard_.reset();
         pump_.reset();
         display_.reset();
@@ -148,7 +155,7 @@ public:
     LiveWindowSession(const LiveWindowSession&) = delete;
     LiveWindowSession& operator=(const LiveWindowSession&) = delete;
 
-    Display& display() override { return *display_; }
+    Display& display() override { return *paced_; }
     Keyboard& keyboard() override { return *keyboard_; }
     WindowDisplay& windowDisplay() override { return *display_; }
 
@@ -167,10 +174,13 @@ public:
 private:
     SdlVideo video_;
     SDL_Window* window_;
-    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_);
+    SessionClock clock_;
+    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_, clock_);
     KeyQueue keys_;
     std::unique_ptr<WindowEventPump> pump_ = std::make_unique<WindowEventPump>(*display_, keys_);
     std::unique_ptr<PumpedKeyboard> keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
+    std::unique_ptr<PacedDisplay> paced_ =
+        std::make_unique<PacedDisplay>(*display_, *pump_, kFrame, clock_);
 };
 
 }  // namespace
