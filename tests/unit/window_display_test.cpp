@@ -31,6 +31,9 @@ const ScaleCase kScaleCases[] = {
     {"OneByTwo", {640, 400}, 1, 0, 0},
     {"TwoByFour", {1280, 800}, 2, 0, 0},
     {"LetterboxedInAWideWindow", {1500, 850}, 2, 110, 25},
+    {"ThreeBySix", {1920, 1200}, 3, 0, 0},
+    {"FourByEightLetterboxed", {2600, 1700}, 4, 20, 50},
+    {"FiveByTen", {3200, 2000}, 5, 0, 0},
 };
 
 // A page with a pattern in every part: a border, a diagonal and a checked
@@ -203,6 +206,25 @@ TEST(WindowDisplayTest, AResizedWindowGetsTheScreenAtItsNewScale) {
     EXPECT_EQ(pixels[796 * 1400 + 1338], kWhite);
     EXPECT_EQ(pixels[795 * 1400 + 1338], kBlack);
     EXPECT_EQ(pixels[799 * 1400 + 1340], kBlack);
+}
+
+// A window made smaller than the screen at scale 1 (the desktop may ignore
+// the smallest size the window asks for) shows the screen's middle: 20
+// columns and 5 screen rows cut off on each side.
+TEST(WindowDisplayTest, AWindowSmallerThanTheScreenShowsItsMiddle) {
+    const ScaleCase small{"Small", {600, 380}, 1, -20, -10};
+    OffscreenWindow window({640, 400});
+    SDL_SetWindowMinimumSize(window.window(), 1, 1);
+    SDL_SetWindowSize(window.window(), small.window.width, small.window.height);
+    ASSERT_EQ(window.size(), small.window);
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    screen.page = patternPage();
+    window.display().present(screen);
+
+    const auto expected = expectedWindow(
+        small, [&](int x, int y) { return screen.page.pixel(x, y) ? kWhite : kBlack; });
+    EXPECT_EQ(differences(window.pixels(), expected), 0);
 }
 
 }  // namespace

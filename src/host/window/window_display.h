@@ -79,6 +79,7 @@ private:
     ScreenPlacement placement_;
     // Drawn into where the window's own pixels are not 32 bits wide.
     SDL_Surface* shadow_ = nullptr;
+    // One screen row at the scale, as window pixels.
     std::vector<std::uint32_t> line_;
     // When the cursor last moved or appeared: its blink counts from there.
     Clock::time_point blinkSince_{};
