@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -100,10 +101,15 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
                                        "LC_ALL=" + launch.locale,
                                        "HOME=" + launch.workingDirectory.string()};
     for (const char* name : kPassedVariables) {
-        if (const char* value = std::getenv(name)) {
-            variables.push_back(std::string(name) + "=" + value);
+        const std::string named = std::string(name) + "=";
+        const bool given =
+            std::any_of(launch.environment.begin(), launch.environment.end(),
+                        [&](const std::string& variable) { return variable.starts_with(named); });
+        if (const char* value = std::getenv(name); value != nullptr && !given) {
+            variables.push_back(named + value);
         }
     }
+    variables.insert(variables.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> environment;
     for (std::string& variable : variables) {
         environment.push_back(variable.data());

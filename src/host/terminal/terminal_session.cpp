@@ -48,7 +48,7 @@ std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const Terminal
 // the reverse order, the terminal's modes before the signal handlers.
 class LiveTerminalSession final : public TerminalSession {
 public:
-    LiveTerminalSession() {
+    explicit LiveTerminalSession(const TerminalOptions& options) {
         const TerminalEnvironment environment = TerminalEnvironment::ofProcess();
         const Charset charset = localeCharset();
 
@@ -77,6 +77,9 @@ public:
         display_ = std::make_unique<TerminalDisplay>(
             [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(renderer),
             cell, size, probe.answers.cellPixels.has_value());
+        if (options.offerWindow) {
+            display_->offerTheWindow();
+        }
         pump_ = std::make_unique<TerminalEventPump>(kInput, kOutput, std::move(decoder), signals_,
                                                     keys_, *display_);
         pump_->queue(std::move(probe.typedAhead));
@@ -87,6 +90,7 @@ public:
 
     Display& display() override { return *paced_; }
     Keyboard& keyboard() override { return *keyboard_; }
+    bool windowWanted() const override { return keys_.handOverAsked(); }
 
 private:
     SignalRestore restore_{kInput, kOutput};
@@ -101,11 +105,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open() {
+std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& options) {
     if (::isatty(kInput) == 0 || ::isatty(kOutput) == 0) {
         throw NotATerminal("vyne: standard input and output must be a terminal");
     }
-    return std::make_unique<LiveTerminalSession>();
+    return std::make_unique<LiveTerminalSession>(options);
 }
 
 }  // namespace vyne::host

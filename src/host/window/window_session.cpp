@@ -11,6 +11,7 @@
 
 #include "host/window/window_display.h"
 #include "host/window/window_event_pump.h"
+#include "host/window/x11_sent_event_errors.h"
 
 namespace vyne::host {
 
@@ -77,11 +78,17 @@ public:
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
+    // The handler of the errors of sent events is set back only after SDL has
+    // quit: its last wake-up may meet the window gone as it does.
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
 private:
+    // Set before SDL starts, so that SDL's own handler, and what it sets
+    // back as it quits, is this one.
+    X11SentEventErrors sentEventErrors_;
+
     // Left to itself SDL would fall back on its offscreen driver when no
     // desktop answers, and the program would wait in a window nobody sees:
     // only a desktop's driver, named to SDL, will do.
