@@ -340,8 +340,11 @@ TEST(Drawing, APictureWithoutAPauseIsShownAsItIsRead) {
     ASSERT_TRUE(position.has_value()) << "the picture is read to its end already";
     EXPECT_LT(*position, kHugeSize);
     EXPECT_EQ(vyne->row(25).find_first_not_of(' '), std::string::npos) << vyne->row(25);
+    // An ending signal in the middle of it ends the program within 100 ms.
+    const auto sent = std::chrono::steady_clock::now();
     vyne->sendSignal(SIGTERM);
     ASSERT_TRUE(killedBy(vyne->waitForExit(), SIGTERM));
+    EXPECT_LE(std::chrono::steady_clock::now() - sent, 100ms);
     expectTerminalAsBefore(*vyne);
 }
 

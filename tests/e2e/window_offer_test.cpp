@@ -138,11 +138,37 @@ TEST_F(WindowOffer, WMovesTheDialogueIntoTheWindow) {
     expectTerminalAsBefore(*vyne);
 }
 
-// Without a desktop the notice only asks for a larger terminal, and W is a
-// key that waits until it is.
+// A display number no X server listens on.
+std::string displayWithoutServer() {
+    for (int number = 4093;; --number) {
+        const std::string id = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + id) &&
+            !std::filesystem::exists("/tmp/.X" + id + "-lock")) {
+            return ":" + id;
+        }
+    }
+}
+
+// DISPLAY names a desktop that does not answer: the offer is made, and W
+// ends the program as `vyne --window` would, the terminal given back first
+// and the reason on standard error, status 2.
+TEST(WindowOfferWithoutAServer, WEndsAsTheWindowOptionWouldHave) {
+    Launch launch = Launch::ofSize(24, 80);
+    launch.environment = {"DISPLAY=" + displayWithoutServer(),
+                          "LSAN_OPTIONS=print_suppressions=0:suppressions=" VYNE_LSAN_SUPPRESSIONS};
+    VyneRun vyne(launch);
+    ASSERT_TRUE(vyne->waitForText(1, 1, kOffer)) << vyne->row(1);
+    vyne->type("w");
+    const std::optional<int> status = vyne->waitForExit(kWindowPatience);
+    EXPECT_TRUE(exitedWith(status, kExitNotATerminal)) << describe(status);
+    EXPECT_TRUE(vyne->screenContains("vyne: cannot open a window: ")) << vyne->row(1);
+    expectTerminalAsBefore(*vyne);
+}
+
+// Without a desktop (the test's own DISPLAY is not passed on) the notice
+// only asks for a larger terminal, and W is a key that waits until it is.
 TEST(WindowOfferWithoutDesktop, TheNoticeDoesNotOfferIt) {
     Launch launch = Launch::ofSize(24, 80);
-    launch.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
     VyneRun vyne(launch);
     ASSERT_TRUE(
         vyne->waitForText(1, 1, "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit."))
