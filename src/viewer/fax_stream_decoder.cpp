@@ -38,23 +38,13 @@ const CallSite& siteOf(fax::ReadPlace place) {
 }
 
 // The open file's stream, given the place of each of the decoder's calls.
-// Where the next read or end test goes on into the file (a stream's buffer
-// holds one chunk of it), the decoder has set its band on the page: the
-// host may show the page as it stands, so that a picture that never fills
-// a screen is seen as it is drawn.
 template <class Stream>
 class PlacedStream {
 public:
-    PlacedStream(Stream& stream, Console& console) : stream_(stream), console_(console) {}
+    explicit PlacedStream(Stream& stream) : stream_(stream) {}
 
-    std::uint8_t read(fax::ReadPlace place) {
-        beforeTheFile();
-        return stream_.read(siteOf(place));
-    }
-    bool atEnd() {
-        beforeTheFile();
-        return stream_.atEnd(call_site::kDecoderEndTest);
-    }
+    std::uint8_t read(fax::ReadPlace place) { return stream_.read(siteOf(place)); }
+    bool atEnd() { return stream_.atEnd(call_site::kDecoderEndTest); }
     const std::uint8_t* buffered() const requires requires(const Stream& s) { s.buffered(); }
     { return stream_.buffered(); }
     std::size_t bufferedCount() const requires requires(const Stream& s) { s.bufferedCount(); }
@@ -63,16 +53,7 @@ public:
     { stream_.consume(count); }
 
 private:
-    void beforeTheFile() {
-        if constexpr (requires(const Stream& s) { s.bufferedCount(); }) {
-            if (stream_.bufferedCount() == 0) {
-                console_.frameMayBeDue();
-            }
-        }
-    }
-
     Stream& stream_;
-    Console& console_;
 };
 
 }  // namespace
@@ -81,7 +62,7 @@ DecodeOutcome FaxStreamDecoder(Console& console, FileService& files, ViewState& 
     ConsoleSurface surface(console);
     const fax::Thinning thinning = fax::thinningOf(state.format);
     return files.withStream(kPictureFile, call_site::kPictureStream, [&](auto& stream) {
-        PlacedStream placed(stream, console);
+        PlacedStream placed(stream);
         return fax::decodeFaxStream(placed, state, surface, thinning);
     });
 }
