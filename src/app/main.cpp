@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/viewer_host.h"
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
 #include "host/window/window_session.h"
@@ -16,10 +17,9 @@
 
 namespace {
 
-// Runs the dialogue on a host's display and keyboard until the program ends.
-template <class Session>
-vyne::ProgramEnd runDialogue(Session& session, const vyne::RunViewer& run) {
-    vyne::Console console(session.display(), session.keyboard());
+// Runs the dialogue on the host until the program ends.
+vyne::ProgramEnd runDialogue(vyne::ViewerHost& host, const vyne::RunViewer& run) {
+    vyne::Console console(host, host);
     vyne::FileService files(console, run.drives);
     try {
         vyne::MainLoop(console, files, run.file).run();
@@ -34,46 +34,39 @@ void writeReport(const vyne::ProgramEnd& end) {
     }
 }
 
-// The report of a failure or a break is shown again once the terminal is
-// restored.
-int runInTerminal(const vyne::RunViewer& run) {
-    const vyne::ProgramEnd end = [&] {
-        const auto terminal = vyne::host::TerminalSession::open();
-        return runDialogue(*terminal, run);
-    }();
-    writeReport(end);
-    return end.exitStatus();
+// The window when asked for; else the terminal, whose too-small notice
+// offers the window where a desktop is; started from a desktop launcher,
+// with no terminal, the window.
+vyne::ViewerHost openHost(const vyne::RunViewer& run) {
+    if (run.window) {
+        return vyne::ViewerHost(vyne::host::WindowSession::open());
+    }
+    const bool desktop = vyne::host::WindowSession::desktopAvailable();
+    try {
+        return vyne::ViewerHost(vyne::host::TerminalSession::open({desktop}));
+    } catch (const vyne::host::NotATerminal&) {
+        if (desktop) {
+            return vyne::ViewerHost(vyne::host::WindowSession::open());
+        }
+        throw;
+    }
 }
 
-// After a failure or a break the window stays, showing the report, until a
-// key or its closing; closing it earlier ends the program at once.
-int runInWindow(const vyne::RunViewer& run) {
-    const auto window = vyne::host::WindowSession::open();
+// The report of a failure or a break is shown again once the terminal is
+// restored. In the window it stays, showing the report, until a key or its
+// closing; closing it earlier ends the program at once.
+int runViewer(const vyne::RunViewer& run) {
+    vyne::ViewerHost host = openHost(run);
     try {
-        const vyne::ProgramEnd end = runDialogue(*window, run);
+        const vyne::ProgramEnd end = runDialogue(host, run);
+        host.closeTerminal();
         writeReport(end);
-        if (!end.report().empty()) {
-            window->holdEnded();
+        if (host.window() != nullptr && !end.report().empty()) {
+            host.window()->holdEnded();
         }
         return end.exitStatus();
     } catch (const vyne::host::WindowClosed&) {
         return vyne::exitCode(vyne::ExitStatus::Break);
-    }
-}
-
-int runViewer(const vyne::RunViewer& run) {
-    if (run.window) {
-        return runInWindow(run);
-    }
-    try {
-        return runInTerminal(run);
-    } catch (const vyne::host::NotATerminal& error) {
-        // Started from a desktop launcher: the window instead.
-        if (vyne::host::WindowSession::desktopAvailable()) {
-            return runInWindow(run);
-        }
-        std::fprintf(stderr, "%s\n", error.what());
-        return vyne::exitCode(vyne::ExitStatus::Usage);
     }
 }
 
@@ -85,6 +78,9 @@ int runProgram(const std::vector<std::string_view>& arguments) {
     try {
         return runViewer(std::get<vyne::RunViewer>(command));
     } catch (const vyne::host::WindowUnavailable& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return vyne::exitCode(vyne::ExitStatus::Usage);
+    } catch (const vyne::host::NotATerminal& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return vyne::exitCode(vyne::ExitStatus::Usage);
     } catch (const std::exception& error) {

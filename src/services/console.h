@@ -60,6 +60,9 @@ public:
     std::uint64_t scrollCount() const { return scrollCount_; }
 
     void present();
+    // The screen is being drawn with no wait for a key (a long picture):
+    // the host shows it if a frame is due by its clock.
+    void frameMayBeDue() { display_.frameMayBeDue(screen_); }
 
     // The line editor's insert mode; Return and the other keys that end or
     // move out of an edit switch it off, so every line starts replacing.

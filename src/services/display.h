@@ -12,6 +12,10 @@ public:
     virtual void present(const ScreenModel& screen) = 0;
     // Two short tones, high then low, where the host can sound them.
     virtual void beep() = 0;
+    // The screen changes while nobody waits for a key (a long picture being
+    // drawn): the host shows it, and looks at its events, when a frame is
+    // due by its own clock. Nothing happens where it has none.
+    virtual void frameMayBeDue(const ScreenModel& /*screen*/) {}
 };
 
 }  // namespace vyne

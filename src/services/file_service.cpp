@@ -100,6 +100,10 @@ void FileService::keepOpened(int number, DriveFiles::Opened opened, const CallSi
     reader.setFaultHandler([this](FailureCode code, const CallSite& at) { failWith(code, at); });
     // The first record is fetched at once, so a disk fault shows at the opening.
     reader.atEnd(site);
+    // A file read on with no wait for a key (a long picture that never fills
+    // a screen): the decoder has set on the page what it read before each
+    // chunk, and the console lets the host show it if a frame is due.
+    reader.setBeforeEachChunk([this] { console_.frameMayBeDue(); });
 }
 
 OpenFile& FileService::openFile(int number, const CallSite& site) {

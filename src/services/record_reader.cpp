@@ -48,6 +48,9 @@ bool RecordReader::fetchChunk(const CallSite& site) {
     if (ended_) {
         return false;
     }
+    if (beforeChunk_) {
+        beforeChunk_();
+    }
     const std::size_t got = pendingFault_ ? 0 : fillBuffer();
     if (got == 0) {
         ended_ = true;

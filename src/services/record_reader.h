@@ -63,6 +63,12 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     std::uint64_t sizeHint() const { return source_->sizeHint(); }
     void setFaultHandler(FaultHandler onFault) { onFault_ = std::move(onFault); }
+    // Called before each chunk is read from the source, all the data before
+    // it taken: where a reader of the whole file (the viewer's decoder) has
+    // put everything it read so far to use.
+    void setBeforeEachChunk(std::function<void()> beforeChunk) {
+        beforeChunk_ = std::move(beforeChunk);
+    }
 
 private:
     std::uint8_t readAfterChunk(const CallSite& site);
@@ -72,6 +78,7 @@ private:
 
     std::unique_ptr<ByteSource> source_;
     FaultHandler onFault_;
+    std::function<void()> beforeChunk_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
     std::size_t end_ = 0;

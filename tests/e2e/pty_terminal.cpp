@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -100,10 +101,16 @@ PtyTerminal::PtyTerminal(const Launch& launch) : sixelTerminal_(launch.sixelTerm
     child.environment = {"TERM=xterm-256color", "LANG=" + launch.locale, "LC_ALL=" + launch.locale,
                          "HOME=" + launch.workingDirectory.string()};
     for (const char* name : kPassedVariables) {
-        if (const char* value = std::getenv(name)) {
-            child.environment->push_back(std::string(name) + "=" + value);
+        const std::string named = std::string(name) + "=";
+        const bool given =
+            std::any_of(launch.environment.begin(), launch.environment.end(),
+                        [&](const std::string& variable) { return variable.starts_with(named); });
+        if (const char* value = std::getenv(name); value != nullptr && !given) {
+            child.environment->push_back(named + value);
         }
     }
+    child.environment->insert(child.environment->end(), launch.environment.begin(),
+                              launch.environment.end());
     child.controllingTerminal = slave_;
     child.input = testing::ChildStream::descriptorOf(slave_);
     child.output = testing::ChildStream::descriptorOf(slave_);

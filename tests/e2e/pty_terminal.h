@@ -40,6 +40,9 @@ struct Launch {
     bool standardErrorClosed = false;
     // The arguments after the program's name.
     std::vector<std::string> arguments;
+    // Variables of the environment, "NAME=value", in place of the test's
+    // own of the same name (a desktop's DISPLAY, for one).
+    std::vector<std::string> environment;
 
     static Launch ofSize(int rows, int columns) {
         Launch launch;

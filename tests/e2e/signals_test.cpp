@@ -1,6 +1,6 @@
 // What the system sends the viewer while it runs: ending signals and SIGINT
 // at each kind of wait and in the middle of drawing, and window size changes
-// at a screen pause and during a line input.
+// at a screen pause and during a line input; and what a long drawing shows.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -42,9 +42,9 @@ std::string nameOf(Place place) {
 // Drawing is caught in the middle of a picture of hundreds of megabytes:
 // one band, then NUL bytes past the right edge of the page, which the
 // decoder reads to the end without a screen pause.
-void writeBigPicture(const VyneRun& vyne) {
+void writeBigPicture(const VyneRun& vyne, std::uint64_t size = kBigSize) {
     const auto path = vyne.directory.write(std::string{kBigName}, "oooKc1234ooo");
-    std::filesystem::resize_file(path, kBigSize);
+    std::filesystem::resize_file(path, size);
 }
 
 // Brings the viewer to the place and returns once it waits there (or, for
@@ -320,6 +320,32 @@ TEST(InterruptAtAKeyWait, DuringDrawingTheNextScreenPauseGoesOnByItself) {
     EXPECT_NE(vyne->row(1).find_first_not_of(' '), std::string::npos) << "the band is drawn";
     vyne->type("n\r");
     ASSERT_TRUE(exitedWith(vyne->waitForExit(), 0));
+    expectTerminalAsBefore(*vyne);
+}
+
+// While a picture without a screen pause is read, the terminal is sent the
+// page as it is drawn: the band shows and the format prompt is gone long
+// before the end of the file.
+TEST(Drawing, APictureWithoutAPauseIsShownAsItIsRead) {
+    constexpr std::uint64_t kHugeSize = std::uint64_t{8} << 30;
+    VyneRun vyne;
+    writeBigPicture(vyne, kHugeSize);
+    ASSERT_TRUE(reach(vyne, Place::Drawing));
+    EXPECT_TRUE(vyne->waitUntil([&] {
+        return vyne->row(1).find_first_not_of(' ') != std::string::npos &&
+               vyne->row(1).find("Format?") == std::string::npos;
+    })) << vyne->row(1);
+    const std::optional<pid_t> child = onlyChild();
+    ASSERT_TRUE(child.has_value());
+    const std::optional<std::uint64_t> position = openFilePosition(*child, kBigName);
+    ASSERT_TRUE(position.has_value()) << "the picture is read to its end already";
+    EXPECT_LT(*position, kHugeSize);
+    EXPECT_EQ(vyne->row(25).find_first_not_of(' '), std::string::npos) << vyne->row(25);
+    // An ending signal in the middle of it ends the program within 100 ms.
+    const auto sent = std::chrono::steady_clock::now();
+    vyne->sendSignal(SIGTERM);
+    ASSERT_TRUE(killedBy(vyne->waitForExit(), SIGTERM));
+    EXPECT_LE(std::chrono::steady_clock::now() - sent, 100ms);
     expectTerminalAsBefore(*vyne);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/window/window_display.h"
@@ -13,11 +15,12 @@
 namespace vyne::testing {
 
 // A window of the given size under SDL's offscreen video and dummy audio
-// drivers, its pixels read back as 0xRRGGBB.
+// drivers, its pixels read back as 0xRRGGBB; its session reads the clock
+// given, or the steady clock.
 class OffscreenWindow {
 public:
-    explicit OffscreenWindow(PixelSize size)
-        : session_(host::WindowSession::open({"offscreen", "dummy", size})) {}
+    explicit OffscreenWindow(PixelSize size, host::SessionClock clock = {})
+        : session_(host::WindowSession::open({"offscreen", "dummy", size, std::move(clock)})) {}
 
     host::WindowSession& session() { return *session_; }
     host::WindowDisplay& display() { return session_->windowDisplay(); }

@@ -13,22 +13,33 @@ namespace vyne::host {
 namespace {
 
 // The longest notice that fits the terminal's width is shown, so that even a
-// narrow terminal learns the size it needs and how to leave.
-constexpr std::array<std::string_view, 4> kTooSmallNotices{
-    "Please enlarge the terminal to at least 80 x 25 characters, or press Ctrl-C to quit.",
-    "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit.",
-    "Enlarge to 80 x 25 or Ctrl-C quits",
-    "80 x 25",
+// narrow terminal learns the size it needs and how to leave; where a desktop
+// is there it also learns that W opens the window.
+struct TooSmallNotice {
+    std::string_view plain;
+    std::string_view withWindow;
 };
+constexpr std::array<TooSmallNotice, 4> kTooSmallNotices{{
+    {"Please enlarge the terminal to at least 80 x 25 characters, or press Ctrl-C to quit.",
+     "Please enlarge the terminal to at least 80 x 25 characters, press W for a window, or "
+     "Ctrl-C to quit."},
+    {"Enlarge the terminal to 80 x 25, or press Ctrl-C to quit.",
+     "Enlarge the terminal to 80 x 25, press W for a window, or Ctrl-C to quit."},
+    {"Enlarge to 80 x 25 or Ctrl-C quits", "Enlarge to 80 x 25, W: window, Ctrl-C: quit"},
+    {"80 x 25", "80 x 25 or W"},
+}};
 
-std::string_view tooSmallNotice(int columns) {
+std::string_view tooSmallNotice(int columns, bool offersWindow) {
     const auto width = static_cast<std::size_t>(std::max(columns, 0));
-    for (const std::string_view notice : kTooSmallNotices) {
-        if (notice.size() <= width) {
-            return notice;
+    const auto textOf = [offersWindow](const TooSmallNotice& notice) {
+        return offersWindow ? notice.withWindow : notice.plain;
+    };
+    for (const TooSmallNotice& notice : kTooSmallNotices) {
+        if (textOf(notice).size() <= width) {
+            return textOf(notice);
         }
     }
-    return kTooSmallNotices.back().substr(0, width);
+    return textOf(kTooSmallNotices.back()).substr(0, width);
 }
 constexpr CellRect kWholeGrid{};
 
@@ -216,7 +227,7 @@ void TerminalDisplay::showNotice() {
     }
     out += clearScreenSequence();
     out += moveTo(1, 1);
-    out += tooSmallNotice(size_.columns);
+    out += tooSmallNotice(size_.columns, offersWindow_);
     output_(out);
     forgetShown();
     noticeShown_ = true;

@@ -52,6 +52,10 @@ public:
     void cellSizeAnswered(CellPixels cell);
     // False while the terminal is too small to show the grid.
     bool holdsGrid() const override { return size_.holdsGrid(); }
+    // A desktop is there: the notice of a too-small terminal offers the
+    // window, and W takes it.
+    void offerTheWindow() { offersWindow_ = true; }
+    bool offersWindow() const override { return offersWindow_; }
 
 private:
     using CursorCell = std::pair<int, int>;
@@ -81,6 +85,7 @@ private:
     bool cursorShown_ = false;
     CursorCell cursorAt_{0, 0};
     bool noticeShown_ = false;
+    bool offersWindow_ = false;
 };
 
 }  // namespace vyne::host

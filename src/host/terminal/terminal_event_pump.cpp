@@ -10,6 +10,9 @@ namespace vyne::host {
 
 namespace {
 constexpr int kNoTimeout = -1;
+// The key the too-small notice names for the window.
+constexpr std::uint8_t kWindowKey = 'w';
+constexpr std::uint8_t kWindowKeyShifted = 'W';
 }  // namespace
 
 TerminalEventPump::TerminalEventPump(int inputFd, int outputFd, KeyDecoder decoder,
@@ -73,7 +76,8 @@ void TerminalEventPump::readInput(int timeoutMs) {
 }
 
 // Answers go to the display at once; keys and refused characters only
-// while the terminal can show the grid, but Ctrl-C always.
+// while the terminal can show the grid, but Ctrl-C always, and W where the
+// notice offers the window.
 void TerminalEventPump::deliver() {
     const bool holdsGrid = display_.holdsGrid();
     for (auto input = pending_.begin(); input != pending_.end();) {
@@ -82,7 +86,14 @@ void TerminalEventPump::deliver() {
             input = pending_.erase(input);
             continue;
         }
-        const bool ctrlC = input->kind == InputKind::Key && input->key.is(kCtrlC);
+        const bool isKey = input->kind == InputKind::Key;
+        if (!holdsGrid && isKey && display_.offersWindow() &&
+            (input->key.is(kWindowKey) || input->key.is(kWindowKeyShifted))) {
+            keys_.askHandOver();
+            input = pending_.erase(input);
+            continue;
+        }
+        const bool ctrlC = isKey && input->key.is(kCtrlC);
         if (!holdsGrid && !ctrlC) {
             ++input;
             continue;

@@ -22,6 +22,9 @@ public:
     virtual bool holdsGrid() const = 0;
     // The terminal has a new size.
     virtual void resize(WindowSize size) = 0;
+    // Whether the too-small notice offers the window: then W (or w), typed
+    // while the terminal is too small, asks for the dialogue to go on there.
+    virtual bool offersWindow() const { return false; }
     // An answer of the terminal that came after the start-up probe.
     virtual void answered(std::string_view answer) = 0;
     // A typed character was refused.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/locale_charset.h"
@@ -23,6 +24,10 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
+// While a picture is drawn, the terminal is sent the screen and its input
+// read at most 30 times a second: more would only queue up in a terminal
+// that draws images.
+constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 30;
 
 std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const TerminalAnswers& answers,
                                                Charset charset) {
@@ -43,7 +48,7 @@ std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const Terminal
 // the reverse order, the terminal's modes before the signal handlers.
 class LiveTerminalSession final : public TerminalSession {
 public:
-    LiveTerminalSession() {
+    explicit LiveTerminalSession(const TerminalOptions& options) {
         const TerminalEnvironment environment = TerminalEnvironment::ofProcess();
         const Charset charset = localeCharset();
 
@@ -73,14 +78,20 @@ public:
         display_ = std::make_unique<TerminalDisplay>(
             [](std::string_view bytes) { writeAll(kOutput, bytes); }, charset, std::move(renderer),
             cell, size, probe.answers.cellPixels.has_value());
+        if (options.offerWindow) {
+            display_->offerTheWindow();
+        }
         pump_ = std::make_unique<TerminalEventPump>(kInput, kOutput, std::move(decoder), signals_,
                                                     keys_, *display_);
         pump_->queue(std::move(probe.typedAhead));
         keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
+        paced_ = std::make_unique<PacedDisplay>(*display_, *pump_, kFrame,
+                                                std::chrono::steady_clock::now);
     }
 
-    Display& display() override { return *display_; }
+    Display& display() override { return *paced_; }
     Keyboard& keyboard() override { return *keyboard_; }
+    bool windowWanted() const override { return keys_.handOverAsked(); }
 
 private:
     SignalRestore restore_{kInput, kOutput};
@@ -90,15 +101,16 @@ private:
     KeyQueue keys_;
     std::unique_ptr<TerminalEventPump> pump_;
     std::unique_ptr<PumpedKeyboard> keyboard_;
+    std::unique_ptr<PacedDisplay> paced_;
 };
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open() {
+std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& options) {
     if (::isatty(kInput) == 0 || ::isatty(kOutput) == 0) {
         throw NotATerminal("vyne: standard input and output must be a terminal");
     }
-    return std::make_unique<LiveTerminalSession>();
+    return std::make_unique<LiveTerminalSession>(options);
 }
 
 }  // namespace vyne::host

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace vyne::host {
 
@@ -23,10 +24,43 @@ std::array<Uint32, 3> coloursFor(const SDL_PixelFormat* format) {
             mapped(format, ScreenColour::White)};
 }
 
+// One screen row as window pixels, each screen pixel kScale of them.
+template <int kScale>
+void widenRowBy(const ScreenColour* source, const std::array<Uint32, 3>& colours, Uint32* out) {
+    for (int x = 0; x < ScreenFrame::kWidth; ++x) {
+        const Uint32 colour = colours[static_cast<std::size_t>(source[x])];
+        for (int copy = 0; copy < kScale; ++copy) {
+            *out++ = colour;
+        }
+    }
+}
+
+// The same at any scale; the usual ones with the scale known to the
+// compiler, so that the copies of a pixel are plain stores.
+void widenRow(const ScreenColour* source, int scale, const std::array<Uint32, 3>& colours,
+              Uint32* out) {
+    switch (scale) {
+        case 1:
+            return widenRowBy<1>(source, colours, out);
+        case 2:
+            return widenRowBy<2>(source, colours, out);
+        case 3:
+            return widenRowBy<3>(source, colours, out);
+        case 4:
+            return widenRowBy<4>(source, colours, out);
+        default:
+            break;
+    }
+    for (int x = 0; x < ScreenFrame::kWidth; ++x) {
+        out = std::fill_n(out, scale, colours[static_cast<std::size_t>(source[x])]);
+    }
+}
+
 }  // namespace
 
-WindowDisplay::WindowDisplay(SDL_Window* window)
+WindowDisplay::WindowDisplay(SDL_Window* window, SessionClock clock)
     : window_(window),
+      clock_(std::move(clock)),
       base_(std::make_unique<ScreenFrame>()),
       shown_(std::make_unique<ScreenFrame>()),
       next_(std::make_unique<ScreenFrame>()) {
@@ -40,7 +74,7 @@ WindowDisplay::~WindowDisplay() {
 }
 
 void WindowDisplay::present(const ScreenModel& screen) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = clock_();
     blink_.follow(screen_ ? &*screen_ : nullptr, screen, now);
     screen_ = screen;
     drawScreen(screen, *base_);
@@ -48,7 +82,7 @@ void WindowDisplay::present(const ScreenModel& screen) {
     draw(now);
 }
 
-void WindowDisplay::beep() { beep_.sound(Clock::now()); }
+void WindowDisplay::beep() { beep_.sound(clock_()); }
 
 void WindowDisplay::tick(Clock::time_point now) {
     beep_.settle(now);
@@ -61,7 +95,7 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextBlink() const
     if (!cursorShown()) {
         return std::nullopt;
     }
-    return blink_.nextChange(Clock::now());
+    return blink_.nextChange(clock_());
 }
 
 std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const {
@@ -75,7 +109,7 @@ std::optional<WindowDisplay::Clock::time_point> WindowDisplay::nextTick() const 
 
 void WindowDisplay::redrawAll() {
     allStale_ = true;
-    tick(Clock::now());
+    tick(clock_());
 }
 
 void WindowDisplay::toggleFullScreen() {
@@ -131,7 +165,7 @@ SDL_Surface* WindowDisplay::target() {
     if (size != surfaceSize_) {
         surfaceSize_ = size;
         placement_ = placeScreen(size);
-        line_.assign(static_cast<std::size_t>(size.width), 0);
+        line_.assign(static_cast<std::size_t>(placement_.width), 0);
         allStale_ = true;
         if (shadow_ != nullptr) {
             SDL_FreeSurface(shadow_);
@@ -148,29 +182,44 @@ SDL_Surface* WindowDisplay::target() {
     return shadow_;
 }
 
-// Each screen row becomes one line of window pixels, copied to as many
-// window rows as the scale makes it high; what falls outside the window is
-// left out.
+// Each screen row becomes one line of window pixels, each screen pixel scale
+// of them side by side, written into the first window row it covers and
+// copied to the others; what falls outside the window is left out. No
+// window pixel costs a division.
 void WindowDisplay::drawRows(SDL_Surface* surface, RowSpan rows) {
     const std::array<Uint32, 3> colours = coloursFor(surface->format);
-    const int scale = placement_.scale;
     const int rowHeight = placement_.height / ScreenFrame::kHeight;
     const int left = std::max(0, placement_.left);
     const int right = std::min(surface->w, placement_.left + placement_.width);
+    if (right <= left) {
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(right - left) * kBytesPerPixel;
+    // Where the window cuts the screen off at the sides, the line is made
+    // whole beside it and the part that shows copied.
+    const bool cut = right - left != placement_.width;
+    const std::uint32_t* shown = line_.data() + (left - placement_.left);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto windowRow = [&](int row) {
+        return pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch +
+               static_cast<std::ptrdiff_t>(left) * kBytesPerPixel;
+    };
     for (int y = rows.first; y < rows.first + rows.count; ++y) {
-        const ScreenColour* source = next_->row(y);
-        for (int x = left; x < right; ++x) {
-            const auto colour = source[(x - placement_.left) / scale];
-            line_[static_cast<std::size_t>(x)] = colours[static_cast<std::size_t>(colour)];
-        }
         const int top = placement_.top + y * rowHeight;
-        for (int windowRow = std::max(0, top); windowRow < std::min(surface->h, top + rowHeight);
-             ++windowRow) {
-            std::memcpy(pixels + static_cast<std::ptrdiff_t>(windowRow) * surface->pitch +
-                            static_cast<std::ptrdiff_t>(left) * kBytesPerPixel,
-                        &line_[static_cast<std::size_t>(left)],
-                        static_cast<std::size_t>(right - left) * kBytesPerPixel);
+        const int first = std::max(0, top);
+        const int last = std::min(surface->h, top + rowHeight);
+        if (first >= last) {
+            continue;
+        }
+        std::uint8_t* line = windowRow(first);
+        if (cut) {
+            widenRow(next_->row(y), placement_.scale, colours, line_.data());
+            std::memcpy(line, shown, bytes);
+        } else {
+            widenRow(next_->row(y), placement_.scale, colours, reinterpret_cast<Uint32*>(line));
+        }
+        for (int row = first + 1; row < last; ++row) {
+            std::memcpy(windowRow(row), line, bytes);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/event_pump.h"
 #include "host/window/window_beep.h"
 #include "model/cursor_blink.h"
 #include "model/screen_frame.h"
@@ -19,14 +20,15 @@ namespace vyne::host {
 // Shows the screen model in an SDL window: the 640 x 200 screen at the
 // largest whole scale that fits, centred on black. Only the pixel rows that
 // changed since the last frame are drawn and sent; the cursor of line input
-// blinks, drawn when tick() finds its phase changed.
+// blinks, drawn when tick() finds its phase changed. The time is read from
+// the session's clock, which tests set.
 class WindowDisplay : public Display {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kBlinkPhase = CursorBlink::kPhase;
     static constexpr char kTitle[] = "Vyne";
 
-    explicit WindowDisplay(SDL_Window* window);
+    explicit WindowDisplay(SDL_Window* window, SessionClock clock = Clock::now);
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -37,6 +39,8 @@ public:
     // Time has passed: the cursor is drawn anew where its blink changed, a
     // beep that has been played lets go of the audio device.
     void tick(Clock::time_point now);
+    // The time by the session's clock.
+    Clock::time_point now() const { return clock_(); }
     // When the cursor blinks next; none while it is hidden.
     std::optional<Clock::time_point> nextBlink() const;
     // When tick has something to do next: the blink, or the end of a beep.
@@ -61,6 +65,7 @@ private:
     void send(SDL_Surface* surface, RowSpan rows);
 
     SDL_Window* window_;
+    SessionClock clock_;
     WindowBeep beep_;
     std::optional<ScreenModel> screen_;
     // The screen without the cursor, what the window shows, and the frame
@@ -73,6 +78,7 @@ private:
     ScreenPlacement placement_;
     // Drawn into where the window's own pixels are not 32 bits wide.
     SDL_Surface* shadow_ = nullptr;
+    // One screen row at the scale, as window pixels.
     std::vector<std::uint32_t> line_;
     CursorBlink blink_;
     // Whether the cursor is lit in what the window shows; none when the

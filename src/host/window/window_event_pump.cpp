@@ -19,21 +19,26 @@ WindowEventPump::WindowEventPump(WindowDisplay& display, KeyQueue& keys)
 
 // Events are taken in their order up to the first that gives a key, so
 // that a close that follows typed keys comes after them.
-void WindowEventPump::takeWaiting() {
+void WindowEventPump::takeWaiting() { take(KeysStop::Yes); }
+
+// While a picture is drawn nobody takes the keys: a close behind them ends
+// the program all the same.
+void WindowEventPump::takeAllWaiting() { take(KeysStop::No); }
+
+void WindowEventPump::take(KeysStop keysStop) {
     SDL_Event event;
-    while (!keys_.hasKey() && SDL_PollEvent(&event) != 0) {
+    while (!(keysStop == KeysStop::Yes && keys_.hasKey()) && SDL_PollEvent(&event) != 0) {
         handle(event);
     }
     // No text came after it: it was Alt.
     takeAltCode();
-    display_.tick(WindowDisplay::Clock::now());
+    display_.tick(display_.now());
 }
 
 void WindowEventPump::waitForEvent() {
     int timeoutMs = -1;
     if (const auto due = display_.nextTick()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(*due - WindowDisplay::Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - display_.now());
         timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
     }
     SDL_Event event;

@@ -24,9 +24,12 @@ public:
     WindowEventPump(WindowDisplay& display, KeyQueue& keys);
 
     void takeWaiting() override;
+    void takeAllWaiting() override;
     void waitForEvent() override;
 
 private:
+    enum class KeysStop { Yes, No };
+    void take(KeysStop keysStop);
     void handle(const SDL_Event& event);
     void takeAltCode();
 

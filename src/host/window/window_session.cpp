@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "host/window/window_display.h"
 #include "host/window/window_event_pump.h"
+#include "host/window/x11_sent_event_errors.h"
 
 namespace vyne::host {
 
@@ -31,6 +33,9 @@ struct DesktopDriver {
 constexpr std::array kDesktopDrivers{DesktopDriver{"x11", "DISPLAY"},
                                      DesktopDriver{"wayland", "WAYLAND_DISPLAY"}};
 constexpr std::string_view kWaylandDriver{"wayland"};
+// While a picture is drawn, the window is shown and its events taken at
+// most once a frame of a 60 Hz screen.
+constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 60;
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
@@ -74,11 +79,17 @@ public:
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
+    // The handler of the errors of sent events is set back only after SDL has
+    // quit: its last wake-up may meet the window gone as it does.
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
 private:
+    // Set before SDL starts, so that SDL's own handler, and what it sets
+    // back as it quits, is this one.
+    X11SentEventErrors sentEventErrors_;
+
     // Left to itself SDL would fall back on its offscreen driver when no
     // desktop answers, and the program would wait in a window nobody sees:
     // only a desktop's driver, named to SDL, will do.
@@ -162,8 +173,11 @@ SDL_Window* createWindow(const WindowOptions& options) {
 class LiveWindowSession final : public WindowSession {
 public:
     explicit LiveWindowSession(const WindowOptions& options)
-        : video_(options), window_(createWindow(options)) {}
+        : video_(options),
+          window_(createWindow(options)),
+          clock_(options.clock ? options.clock : SessionClock(std::chrono::steady_clock::now)) {}
     ~LiveWindowSession() override {
+        paced_.reset();
         keyboard_.reset();
         pump_.reset();
         display_.reset();
@@ -172,7 +186,7 @@ public:
     LiveWindowSession(const LiveWindowSession&) = delete;
     LiveWindowSession& operator=(const LiveWindowSession&) = delete;
 
-    Display& display() override { return *display_; }
+    Display& display() override { return *paced_; }
     Keyboard& keyboard() override { return *keyboard_; }
     WindowDisplay& windowDisplay() override { return *display_; }
 
@@ -191,10 +205,13 @@ public:
 private:
     SdlVideo video_;
     SDL_Window* window_;
-    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_);
+    SessionClock clock_;
+    std::unique_ptr<WindowDisplay> display_ = std::make_unique<WindowDisplay>(window_, clock_);
     KeyQueue keys_;
     std::unique_ptr<WindowEventPump> pump_ = std::make_unique<WindowEventPump>(*display_, keys_);
     std::unique_ptr<PumpedKeyboard> keyboard_ = std::make_unique<PumpedKeyboard>(*pump_, keys_);
+    std::unique_ptr<PacedDisplay> paced_ =
+        std::make_unique<PacedDisplay>(*display_, *pump_, kFrame, clock_);
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/event_pump.h"
 #include "model/screen_scale.h"
 #include "services/display.h"
 #include "services/keyboard.h"
@@ -31,6 +32,8 @@ struct WindowOptions {
     // The window's size in points; none for the largest scale that fits the
     // display's work area.
     std::optional<PixelSize> size;
+    // The session's clock; none for the steady clock. Tests set their own.
+    SessionClock clock;
 };
 
 class WindowDisplay;

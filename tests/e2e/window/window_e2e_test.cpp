@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/child_process.h"
 #include "support/temp_directory.h"
 #include "support/x_desktop.h"
 
@@ -191,6 +192,41 @@ TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignal) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
     EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "");
+}
+
+// In the middle of a picture of gigabytes that never fills a screen (one
+// band, then NUL bytes past the right edge of the page), the viewer ends by
+// the signal within 100 ms.
+TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignalWhileDrawing) {
+    constexpr std::uint64_t kSize = std::uint64_t{4} << 30;
+    constexpr std::uint64_t kWellInto = std::uint64_t{1} << 20;
+    const std::filesystem::path picture = directory.path() / "BIG.FAX";
+    { std::ofstream(picture, std::ios::binary) << "oooKc1234ooo"; }
+    std::filesystem::resize_file(picture, kSize);
+    SpawnedProgram vyne({VYNE_BINARY, "--window", picture.string()}, viewerEnvironment(),
+                        directory.path(), directory.path() / "vyne.out");
+    const std::optional<Window> window = xvfb.waitForWindow("Vyne", kPatience);
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(waitForShot(*window, [](const WindowPixels& shot) {
+        return std::any_of(shot.rgb.begin(), shot.rgb.end(),
+                           [](std::uint32_t pixel) { return pixel != kBlack; });
+    }));
+    xdotool({"key", "--window", std::to_string(*window), "Return"});
+    std::uint64_t position = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (position < kWellInto && std::chrono::steady_clock::now() < deadline) {
+        position = e2e::openFilePosition(vyne.pid(), "BIG.FAX").value_or(0);
+    }
+    ASSERT_GE(position, kWellInto) << "the picture is not being read";
+    ASSERT_LT(position, kSize);
+
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(vyne.pid(), GetParam());
+    const std::optional<int> status = vyne.waitForExit(kPatience);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
+    EXPECT_LE(ended - sent, 100ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP),

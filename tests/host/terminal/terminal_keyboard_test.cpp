@@ -34,6 +34,7 @@ std::chrono::nanoseconds threadCpuTime() {
 class CountingTarget : public TerminalEventTarget {
 public:
     bool holdsGrid() const override { return holdsGrid_.load(); }
+    bool offersWindow() const override { return offersWindow_; }
     void resize(WindowSize /*size*/) override {
         ++resizes_;
         resizedAt_.push_back(std::chrono::steady_clock::now());
@@ -50,6 +51,7 @@ public:
     std::function<void()> onResize_;
     std::vector<std::string> answers_;
     std::atomic<bool> holdsGrid_{true};
+    bool offersWindow_ = false;
 };
 
 class PipeKeyboard : public ::testing::Test, public CountingTarget {
@@ -167,6 +169,33 @@ TEST_F(PipeKeyboard, KeysWaitWhileTheTerminalIsTooSmallAllButCtrlC) {
     holdsGrid_ = true;
     EXPECT_EQ(keyboard_->wait(), "a");
     EXPECT_EQ(keyboard_->wait(), "b");
+}
+
+// Where the notice offers the window, W typed while the terminal is too
+// small asks for it: the wait returns without a key, and the keys typed
+// around it stay behind. Without the offer, or once the grid fits, W is a key.
+TEST_F(PipeKeyboard, WWhileTooSmallTakesTheWindowWhereItIsOffered) {
+    holdsGrid_ = false;
+    offersWindow_ = true;
+    type("aWb");
+    EXPECT_EQ(keyboard_->wait(), "");
+    EXPECT_TRUE(keys_.handOverAsked());
+    holdsGrid_ = true;
+    EXPECT_EQ(keyboard_->poll(), "a");
+    EXPECT_EQ(keyboard_->poll(), "b");
+    EXPECT_EQ(keyboard_->poll(), "");
+}
+
+TEST_F(PipeKeyboard, WIsAKeyWithoutTheOfferOrWhileTheGridFits) {
+    holdsGrid_ = false;
+    type("w");
+    EXPECT_EQ(keyboard_->poll(), "");
+    holdsGrid_ = true;
+    offersWindow_ = true;
+    type("W");
+    EXPECT_EQ(keyboard_->wait(), "w");
+    EXPECT_EQ(keyboard_->wait(), "W");
+    EXPECT_FALSE(keys_.handOverAsked());
 }
 
 TEST_F(PipeKeyboard, AResizeIsPassedOnWhileWaiting) {

@@ -296,25 +296,38 @@ TEST_F(CharacterDisplay, CursorStandsAtTheCursorCellOnlyWhenVisible) {
     EXPECT_EQ(out, "\x1b[?25l");
 }
 
-// The longest notice that fits says the size needed and how to leave.
+// The longest notice that fits says the size needed and how to leave, and
+// where a desktop is there, that W opens the window.
 TEST(TooSmallNotice, TheLongestThatFitsTellsTheSizeAndHowToQuit) {
     struct Case {
         int columns;
+        bool offersWindow;
         std::string_view notice;
     };
     const Case cases[] = {
-        {90,
+        {90, false,
          "Please enlarge the terminal to at least 80 x 25 characters, or press Ctrl-C to quit."},
-        {80, "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit."},
-        {40, "Enlarge to 80 x 25 or Ctrl-C quits"},
-        {20, "80 x 25"},
-        {5, "80 x "},
+        {80, false, "Enlarge the terminal to 80 x 25, or press Ctrl-C to quit."},
+        {40, false, "Enlarge to 80 x 25 or Ctrl-C quits"},
+        {20, false, "80 x 25"},
+        {5, false, "80 x "},
+        {100, true,
+         "Please enlarge the terminal to at least 80 x 25 characters, press W for a window, or "
+         "Ctrl-C to quit."},
+        {99, true, "Enlarge the terminal to 80 x 25, press W for a window, or Ctrl-C to quit."},
+        {80, true, "Enlarge the terminal to 80 x 25, press W for a window, or Ctrl-C to quit."},
+        {72, true, "Enlarge to 80 x 25, W: window, Ctrl-C: quit"},
+        {42, true, "80 x 25 or W"},
+        {10, true, "80 x 25 or"},
     };
     for (const Case& c : cases) {
         std::string out;
         TerminalDisplay display{[&out](std::string_view bytes) { out += bytes; }, Charset::Utf8,
                                 makeSymbolsRenderer(Charset::Utf8), CellPixels{},
                                 WindowSize{24, c.columns, 0, 0}};
+        if (c.offersWindow) {
+            display.offerTheWindow();
+        }
         display.present(ScreenModel{});
         EXPECT_TRUE(out.ends_with(std::string("\x1b[1;1H") + std::string(c.notice)))
             << c.columns << " columns: " << ::testing::PrintToString(out);

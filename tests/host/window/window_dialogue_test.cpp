@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "host/drives.h"
 #include "model/font8x8.h"
@@ -214,6 +219,67 @@ TEST_F(WindowDialogueTest, AStartFileThatCannotBeOpenedIsReportedAsATypedName) {
     EXPECT_EQ(result.end->exitStatus(), 1);
     EXPECT_EQ(result.end->report(), "File not found at address 1F6A:0140");
     EXPECT_EQ(console.screen().rowText(2), rowWith("File not found at address 1F6A:0140"));
+}
+
+// Where this process stands in the file it has open under the path; none
+// while it has it not open.
+std::optional<std::uint64_t> openFilePosition(const std::filesystem::path& path) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) != path) {
+            continue;
+        }
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string field;
+        std::uint64_t position = 0;
+        if (info >> field >> position && field == "pos:") {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+// A picture of gigabytes with no screen pause: one band, then NUL bytes past
+// the right edge of the page. Closing the window while it is read ends the
+// dialogue at once, even behind a key typed meanwhile that nobody reads yet,
+// and until then the window showed the band as drawn, not the format prompt.
+TEST_F(WindowDialogueTest, ClosingTheWindowWhileALongPictureIsDrawnEndsAtOnce) {
+    using namespace std::chrono_literals;
+    constexpr std::uint64_t kSize = std::uint64_t{4} << 30;
+    constexpr std::uint64_t kWellInto = std::uint64_t{1} << 20;
+    testing::TempDirectory elsewhere;
+    const std::filesystem::path file = elsewhere.write("BIG.FAX", "oooKc1234ooo");
+    std::filesystem::resize_file(file, kSize);
+
+    std::atomic<bool> reading{false};
+    std::uint64_t closedAt = 0;
+    std::chrono::steady_clock::time_point pushed{};
+    std::thread closer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            closedAt = openFilePosition(file).value_or(0);
+            if (closedAt >= kWellInto) {
+                reading = true;
+                break;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        pushTyped(" ");
+        pushed = std::chrono::steady_clock::now();
+        pushClose();
+    });
+    pushTyped("\r");
+    const DialogueEnd result = run(file.string());
+    const auto ended = std::chrono::steady_clock::now();
+    closer.join();
+
+    ASSERT_TRUE(reading) << "the picture was not being read";
+    EXPECT_TRUE(result.closed);
+    EXPECT_LT(closedAt, kSize);
+    EXPECT_LE(ended - pushed, 100ms);
+    EXPECT_EQ(console.screen().rowText(25), rowWith("")) << "no screen pause came";
+    EXPECT_TRUE(console.screen().page.pixel(2, 0)) << "the first band is on the page";
+    expectWindowShowsTheScreen();
 }
 
 }  // namespace

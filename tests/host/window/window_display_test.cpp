@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ const ScaleCase kScaleCases[] = {
     {"OneByTwo", {640, 400}, 1, 0, 0},
     {"TwoByFour", {1280, 800}, 2, 0, 0},
     {"LetterboxedInAWideWindow", {1500, 850}, 2, 110, 25},
+    {"ThreeBySix", {1920, 1200}, 3, 0, 0},
+    {"FourByEightLetterboxed", {2600, 1700}, 4, 20, 50},
+    {"FiveByTen", {3200, 2000}, 5, 0, 0},
 };
 
 // A page with a pattern in every part: a border, a diagonal and a checked
@@ -138,8 +142,14 @@ TEST(WindowDisplayTest, ALaterPresentShowsWhatChangedAndKeepsTheRest) {
     EXPECT_EQ(screenPixelAt(window, 30, 199), kWhite);
 }
 
+// The old screen's cursor is lit for 8 of its 60 frames a second and dark
+// for the next 8: phases of 133 ms, counted from its last move. The window
+// reads the time from the test's clock alone.
 TEST(WindowDisplayTest, TheCursorBlinksInPhasesOfTheOldScreen) {
-    OffscreenWindow window({640, 400});
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::time_point{} + 1h;
+    auto now = start;
+    OffscreenWindow window({640, 400}, [&now] { return now; });
     ScreenModel screen;
     screen.cursorVisible = true;
     screen.cursorRow = 25;
@@ -152,13 +162,25 @@ TEST(WindowDisplayTest, TheCursorBlinksInPhasesOfTheOldScreen) {
     window.display().present(screen);
     EXPECT_TRUE(underlineLit());
     EXPECT_EQ(screenPixelAt(window, 136, 197), kBlack);
+    EXPECT_EQ(window.display().nextBlink(), start + 133ms);
 
-    const auto blink = window.display().nextBlink();
-    ASSERT_TRUE(blink.has_value());
-    window.display().tick(*blink);
-    EXPECT_FALSE(underlineLit());
-    window.display().tick(*blink + WindowDisplay::kBlinkPhase);
-    EXPECT_TRUE(underlineLit());
+    struct Moment {
+        std::chrono::milliseconds at;
+        bool lit;
+    };
+    for (const Moment moment : {Moment{132ms, true}, Moment{133ms, false}, Moment{265ms, false},
+                                Moment{266ms, true}, Moment{400ms, false}}) {
+        now = start + moment.at;
+        window.display().tick(now);
+        EXPECT_EQ(underlineLit(), moment.lit) << moment.at.count() << " ms";
+    }
+    EXPECT_EQ(window.display().nextBlink(), start + 532ms);
+
+    // Moved, the cursor is lit at once and its blink counts from there.
+    now = start + 450ms;
+    screen.cursorColumn = 19;
+    window.display().present(screen);
+    EXPECT_EQ(window.display().nextBlink(), start + 583ms);
 
     screen.cursorVisible = false;
     window.display().present(screen);
@@ -184,6 +206,25 @@ TEST(WindowDisplayTest, AResizedWindowGetsTheScreenAtItsNewScale) {
     EXPECT_EQ(pixels[796 * 1400 + 1338], kWhite);
     EXPECT_EQ(pixels[795 * 1400 + 1338], kBlack);
     EXPECT_EQ(pixels[799 * 1400 + 1340], kBlack);
+}
+
+// A window made smaller than the screen at scale 1 (the desktop may ignore
+// the smallest size the window asks for) shows the screen's middle: 20
+// columns and 5 screen rows cut off on each side.
+TEST(WindowDisplayTest, AWindowSmallerThanTheScreenShowsItsMiddle) {
+    const ScaleCase small{"Small", {600, 380}, 1, -20, -10};
+    OffscreenWindow window({640, 400});
+    SDL_SetWindowMinimumSize(window.window(), 1, 1);
+    SDL_SetWindowSize(window.window(), small.window.width, small.window.height);
+    ASSERT_EQ(window.size(), small.window);
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    screen.page = patternPage();
+    window.display().present(screen);
+
+    const auto expected = expectedWindow(
+        small, [&](int x, int y) { return screen.page.pixel(x, y) ? kWhite : kBlack; });
+    EXPECT_EQ(differences(window.pixels(), expected), 0);
 }
 
 }  // namespace

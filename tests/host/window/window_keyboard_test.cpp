@@ -111,6 +111,20 @@ TEST_F(WindowKeyboardTest, ACharacterWithoutACodeIsRefusedWithTheBeep) {
     EXPECT_FALSE(beep.sounding());
 }
 
+// A refused character while the beep sounds starts it again: however many
+// come in a row, at most one tone of two eighths of a second of 16-bit
+// samples at 48 kHz waits to be played.
+TEST_F(WindowKeyboardTest, RefusedCharactersInARowLeaveAtMostOneToneQueued) {
+    WindowBeep& beep = window.display().beeper();
+    pushText("\xe2\x82\xac\xe2\x82\xac");  // two euro signs in one text
+    pushText("\xe2\x82\xac");              // and one more after them
+    EXPECT_TRUE(keyboard.poll().none());
+
+    ASSERT_TRUE(beep.sounding());
+    EXPECT_GT(beep.queuedBytes(), 0U);
+    EXPECT_LE(beep.queuedBytes(), 48000U / 4 * 2);
+}
+
 // With no cursor to blink, as at a screen pause, the wait still wakes when
 // the beep has been played and lets go of the audio device before the next
 // key comes.
