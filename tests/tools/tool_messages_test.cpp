@@ -164,6 +164,17 @@ TEST(ToolMessages, NamesAreQuotedWithControlCharactersEscaped) {
              Case{{"--to", "p\rng", "in.dat", "out.png"},
                   "vyne-render: --to: 'p\\rng' is none of png, pbm, tif, pdf (see vyne-render "
                   "--help)\n"},
+             // Option values and unknown options are quoted alike.
+             Case{{"--compression", "l\nzw", "in.dat", "out.tif"},
+                  "vyne-render: --compression: 'l\\nzw' is none of g4, deflate, none (see "
+                  "vyne-render --help)\n"},
+             Case{{"encode", "--page", "1\x1b[2J", "in.pbm", "out.dat"},
+                  "vyne-encode: --page: '1\\x1b[2J' is not a page number (see vyne-encode "
+                  "--help)\n"},
+             Case{{"--fa\nst", "in.dat", "out.png"},
+                  "vyne-render: unknown option '--fa\\nst' (see vyne-render --help)\n"},
+             Case{{"encode", "--\x1b]0;t\x07", "in.pbm", "out.dat"},
+                  "vyne-encode: unknown option '--\\x1b]0;t\\x07' (see vyne-encode --help)\n"},
          }) {
         std::vector<std::string> arguments = c.arguments;
         std::string program = VYNE_RENDER;

@@ -52,7 +52,8 @@ Compression compressionOf(const std::string& text) {
     if (const std::optional<Compression> compression = compressionNamed(text)) {
         return *compression;
     }
-    throw UsageError(kCompression + ": '" + text + "' is none of " + compressionNamesText());
+    throw UsageError(kCompression + ": " + quotedName(text) + " is none of " +
+                     compressionNamesText());
 }
 
 // Throws UsageError when the format has no such choice.
