@@ -5,7 +5,8 @@
 // beginning; its value after "=" or as the next word, whatever that word
 // is; "-" alone an operand, every word after "--" one; a short option, a
 // value for a flag or a missing value an error that keeps the options
-// before it and no operands), whatever came before.
+// before it and no operands, what was typed quoted as every message quotes
+// it), whatever came before.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/command_words.h"
+#include "model/quoted_name.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ Reading read(const std::vector<std::string>& words, const Table& table) {
             continue;
         }
         if (word[1] != '-') {
-            return fail("unknown option -" + std::string(1, word[1]));
+            return fail("unknown option " + vyne::quotedName("-" + std::string(1, word[1])));
         }
         const std::size_t equals = word.find('=');
         const std::string written = word.substr(0, equals);
@@ -85,10 +87,10 @@ Reading read(const std::vector<std::string>& words, const Table& table) {
             for (const std::string& name : matches) {
                 list += (list.empty() ? "" : ", ") + name;
             }
-            return fail("ambiguous option " + written + " (" + list + ")");
+            return fail("ambiguous option " + vyne::quotedName(written) + " (" + list + ")");
         }
         if (!exact && matches.empty()) {
-            return fail("unknown option " + written);
+            return fail("unknown option " + vyne::quotedName(written));
         }
         const std::string name = exact ? *exact : matches.front();
         CommandWords::Option option{name, std::nullopt};

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/command_words.h"
+#include "model/quoted_name.h"
 
 namespace vyne {
 
@@ -53,13 +54,6 @@ PrintAndExit usageError(std::string_view reason) {
     return host::usageError(kViewerProgram, reason);
 }
 
-std::string quoted(std::string_view argument) {
-    std::string text = "'";
-    text += argument;
-    text += '\'';
-    return text;
-}
-
 // The arguments as the program got them, its name first.
 class ArgumentVector {
 public:
@@ -83,7 +77,7 @@ std::optional<PrintAndExit> addDrive(RunViewer& run, std::string_view value) {
     const std::optional<DriveMapping> mapping = readMapping(value);
     if (!mapping) {
         return usageError("--drive needs LETTER=DIR with a LETTER from A to Y other than C, not " +
-                          quoted(value));
+                          quotedName(value));
     }
     if (run.drives.directoryOf(mapping->drive)) {
         return usageError("drive " + std::string(1, static_cast<char>('A' + mapping->drive - 1)) +
@@ -118,7 +112,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         return usageError(*words.error);
     }
     if (words.operands.size() > 1) {
-        return usageError("only one FILE, not also " + quoted(words.operands[1]));
+        return usageError("only one FILE, not also " + quotedName(words.operands[1]));
     }
     if (words.operands.size() == 1) {
         if (words.operands.front().empty()) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "model/quoted_name.h"
+
 namespace vyne::host {
 
 namespace {
@@ -96,9 +98,10 @@ CommandWords CommandWords::split(int argc, const char* const* argv,
                 ::optopt != 0 ? std::string("-") + static_cast<char>(::optopt) : writtenName(word);
             const std::vector<std::string> matches = namesBeginningWith(written, names);
             if (matches.size() > 1) {
-                return line.wrong("ambiguous option " + written + " (" + joined(matches) + ")");
+                return line.wrong("ambiguous option " + quotedName(written) + " (" +
+                                  joined(matches) + ")");
             }
-            return line.wrong("unknown option " + written);
+            return line.wrong("unknown option " + quotedName(written));
         }
         Option option;
         option.name = names[static_cast<std::size_t>(code - kFirstOptionCode)];

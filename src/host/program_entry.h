@@ -31,7 +31,9 @@ PrintAndExit usageError(std::string_view program, std::string_view reason);
 
 // Prints the text and returns its status. Standard output that cannot be
 // written (a full device, a closed pipe) is reported on standard error as
-// "PROGRAM: write error: REASON" and gives Failure instead.
+// "PROGRAM: write error: REASON", and one that the program was started
+// without as "PROGRAM: standard output: Bad file descriptor"; either gives
+// Failure instead.
 ExitStatus printAndExit(std::string_view program, const PrintAndExit& print);
 
 // A program's main: whichever of descriptors 0 to 2 is closed is opened on
@@ -39,5 +41,14 @@ ExitStatus printAndExit(std::string_view program, const PrintAndExit& print);
 // receives its messages; then the program runs. Returns the exit status as
 // main returns it; Failure when /dev/null cannot be opened.
 int runMain(const std::function<int()>& program);
+
+// Whether the descriptor is one of 0 to 2 that runMain found closed: what
+// stands there is /dev/null, and a program asked to read or write that
+// stream fails as for a closed one (EBADF), writing nothing.
+bool closedAtStart(int descriptor);
+
+// "standard input", "standard output" or "standard error", as messages
+// name descriptors 0 to 2.
+std::string_view standardStreamName(int descriptor);
 
 }  // namespace vyne::host

@@ -142,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(
         usageError({"--drive", "A=/a", "extra", "more"}), usageError({"--window=yes"}),
         usageError({"--dr"}), usageError({"---help"}), usageError({"-w"})));
 
+// What was typed is quoted in a usage error, a newline or an escape in it
+// escaped: the report stays one line, and nothing of it reaches the
+// terminal raw.
+TEST(CommandLine, UsageErrorsQuoteWhatWasTyped) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string text;
+    };
+    for (const Case& c : {
+             Case{{"--no\nsuch"}, "vyne: unknown option '--no\\nsuch' (see vyne --help)\n"},
+             Case{{"--drive", "A\x1b[2J"},
+                  "vyne: --drive needs LETTER=DIR with a LETTER from A to Y other than C, not "
+                  "'A\\x1b[2J' (see vyne --help)\n"},
+             Case{{"F1", "F\n2"}, "vyne: only one FILE, not also 'F\\n2' (see vyne --help)\n"},
+         }) {
+        const CommandLine command = parseCommandLine(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<PrintAndExit>(command)) << c.text;
+        EXPECT_EQ(std::get<PrintAndExit>(command).text, c.text);
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
     const auto command = parseCommandLine({"--help"});
     ASSERT_TRUE(std::holds_alternative<PrintAndExit>(command));

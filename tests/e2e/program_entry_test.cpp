@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/vyne_run.h"
+#include "support/child_program.h"
 #include "support/temp_directory.h"
 
 namespace vyne::e2e {
@@ -201,6 +204,124 @@ TEST(ProgramEntry, AWarningWithStandardErrorClosedStaysOutOfThePicture) {
     const auto rows = static_cast<std::size_t>(header.tellg()) + 1;
     EXPECT_EQ(picture.size() - rows, 80U * 192U);
     EXPECT_EQ(picture.find("begins like"), std::string::npos) << "the warning is in the picture";
+}
+
+// A standard stream that a program was started without, named as what it
+// reads or writes ("-", /dev/stdout, /dev/stdin, /dev/fd/N,
+// /proc/self/fd/N, the output of --help and --version), is closed, and is
+// told so as cat tells it: /dev/null stands in for it only so that no file
+// the program opens takes its number. Nothing is written, and the status
+// is 1.
+TEST(ProgramEntry, AClosedStandardStreamThatIsNamedFailsAsClosed) {
+    enum class Closed { Input, Output, Error };
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        Closed closed;
+    };
+    const testing::TempDirectory directory;
+    // A fax file of one column, and a PBM picture of one black pixel.
+    directory.write("in.dat", "o\x1a");
+    directory.write("in.pbm", "P1\n1 1\n1\n");
+    const std::filesystem::path capture = directory.path().string() + "-capture";
+    std::filesystem::create_directories(capture);
+    const std::vector<std::string> inputs{"in.dat", "in.pbm"};
+    for (const Case& c : {
+             Case{VYNE_RENDER, {"--to", "pbm", "in.dat", "/dev/stdout"}, Closed::Output},
+             Case{VYNE_RENDER, {"in.dat", "-"}, Closed::Output},
+             Case{VYNE_RENDER, {"--to", "png", "in.dat", "/proc/self/fd/1"}, Closed::Output},
+             Case{VYNE_RENDER, {"--to", "tif", "in.dat", "/dev/fd/1"}, Closed::Output},
+             Case{VYNE_RENDER, {"-", "in0.png"}, Closed::Input},
+             Case{VYNE_RENDER, {"/dev/stdin", "in0.png"}, Closed::Input},
+             Case{VYNE_RENDER, {"--pages", "/proc/self/fd/0", "in-%d.png"}, Closed::Input},
+             Case{VYNE_RENDER, {"--to", "pbm", "in.dat", "/dev/fd/0"}, Closed::Input},
+             Case{VYNE_RENDER, {"--to", "pbm", "in.dat", "/dev/stderr"}, Closed::Error},
+             Case{VYNE_RENDER, {"--help"}, Closed::Output},
+             Case{VYNE_RENDER, {"--version"}, Closed::Output},
+             Case{VYNE_ENCODE, {"in.pbm", "-"}, Closed::Output},
+             Case{VYNE_ENCODE, {"in.pbm", "/dev/stdout"}, Closed::Output},
+             Case{VYNE_ENCODE, {"-", "in0.dat"}, Closed::Input},
+             Case{VYNE_ENCODE, {"/dev/fd/0", "in0.dat"}, Closed::Input},
+             Case{VYNE_ENCODE, {"--help"}, Closed::Output},
+             Case{VYNE_ENCODE, {"--version"}, Closed::Output},
+             Case{VYNE_BINARY, {"--help"}, Closed::Output},
+             Case{VYNE_BINARY, {"--version"}, Closed::Output},
+         }) {
+        std::string shown = nameOf(c.program);
+        for (const std::string& argument : c.arguments) {
+            shown += " " + argument;
+        }
+        shown += c.closed == Closed::Input ? " <&-" : c.closed == Closed::Output ? " >&-" : " 2>&-";
+        testing::ChildLaunch launch;
+        launch.words = c.arguments;
+        launch.words.insert(launch.words.begin(), c.program);
+        launch.directory = directory.path();
+        launch.input = c.closed == Closed::Input ? testing::ChildStream::closed()
+                                                 : testing::ChildStream::nothing();
+        launch.output = c.closed == Closed::Output ? testing::ChildStream::closed()
+                                                   : testing::ChildStream::writeTo(capture / "out");
+        launch.error = c.closed == Closed::Error ? testing::ChildStream::closed()
+                                                 : testing::ChildStream::writeTo(capture / "err");
+        testing::ChildProgram child(launch);
+        ASSERT_TRUE(child.started()) << shown;
+        const std::optional<int> status = child.waitForExit(kPatience);
+        ASSERT_TRUE(status.has_value()) << shown;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << shown;
+        if (c.closed == Closed::Input) {
+            EXPECT_EQ(contentsOf(capture / "err"),
+                      nameOf(c.program) + ": standard input: Bad file descriptor\n")
+                << shown;
+            EXPECT_EQ(contentsOf(capture / "out"), "") << shown;
+        } else if (c.closed == Closed::Output) {
+            EXPECT_EQ(contentsOf(capture / "err"),
+                      nameOf(c.program) + ": standard output: Bad file descriptor\n")
+                << shown;
+        } else {
+            EXPECT_EQ(contentsOf(capture / "out"), "") << shown;
+        }
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            written.push_back(entry.path().filename().string());
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, inputs) << shown;
+        for (const std::string& name : written) {
+            if (std::find(inputs.begin(), inputs.end(), name) == inputs.end()) {
+                std::filesystem::remove(directory.path() / name);
+            }
+        }
+        std::filesystem::remove(capture / "out");
+        std::filesystem::remove(capture / "err");
+    }
+    std::filesystem::remove_all(capture);
+}
+
+// Without the standard streams, what names other files is converted as
+// ever: /dev/null named is not the closed stream that it stands in for.
+TEST(ProgramEntry, WithoutTheStandardStreamsNamedFilesAreConverted) {
+    const testing::TempDirectory directory;
+    directory.write("in.pbm", "P1\n1 1\n1\n");
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {VYNE_RENDER, "/dev/null", "out.pbm"},
+             {VYNE_RENDER, "--to", "pbm", "/dev/null", "/dev/null"},
+             {VYNE_ENCODE, "in.pbm", "/dev/null"},
+             {VYNE_ENCODE, "in.pbm", "out.dat"},
+         }) {
+        testing::ChildLaunch launch;
+        launch.words = words;
+        launch.directory = directory.path();
+        launch.input = testing::ChildStream::closed();
+        launch.output = testing::ChildStream::closed();
+        launch.error = testing::ChildStream::closed();
+        testing::ChildProgram child(launch);
+        ASSERT_TRUE(child.started());
+        const std::optional<int> status = child.waitForExit(kPatience);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << nameOf(words.front()) << " " << words.back();
+    }
+    EXPECT_FALSE(contentsOf(directory.path() / "out.pbm").empty());
+    EXPECT_FALSE(contentsOf(directory.path() / "out.dat").empty());
 }
 
 }  // namespace

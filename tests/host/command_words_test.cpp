@@ -56,15 +56,22 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
         std::string message;
     };
     for (const Case& c : {
-             Case{{"--pa", "a"}, "ambiguous option --pa (--pages, --paper)"},
-             Case{{"--p=1"}, "ambiguous option --p (--pages, --paper)"},
-             Case{{"--fast", "a"}, "unknown option --fast"},
-             Case{{"--formats=1"}, "unknown option --formats"},
-             Case{{"-x", "a"}, "unknown option -x"},
+             Case{{"--pa", "a"}, "ambiguous option '--pa' (--pages, --paper)"},
+             Case{{"--p=1"}, "ambiguous option '--p' (--pages, --paper)"},
+             Case{{"--fast", "a"}, "unknown option '--fast'"},
+             Case{{"--formats=1"}, "unknown option '--formats'"},
+             Case{{"-x", "a"}, "unknown option '-x'"},
              // A short option of several letters after a long option: the
              // letter is named, not the option before it.
-             Case{{"--pages", "-xy", "a"}, "unknown option -x"},
-             Case{{"--to", "png", "-xy"}, "unknown option -x"},
+             Case{{"--pages", "-xy", "a"}, "unknown option '-x'"},
+             Case{{"--to", "png", "-xy"}, "unknown option '-x'"},
+             // What was typed is quoted as a name in a message is: a
+             // newline, an escape or a quote cannot split the line or
+             // reach the terminal.
+             Case{{"--fa\nst", "a"}, "unknown option '--fa\\nst'"},
+             Case{{"--\x1b[2J=1"}, "unknown option '--\\x1b[2J'"},
+             Case{{"-\x1b"}, "unknown option '-\\x1b'"},
+             Case{{"--it's"}, "unknown option '--it\\'s'"},
              Case{{"a", "--format"}, "--format needs a value"},
              Case{{"--pages=yes"}, "--pages takes no value"},
              Case{{"--pag=yes"}, "--pages takes no value"},
@@ -80,7 +87,7 @@ TEST(CommandWords, RefusesWhatItCannotTake) {
 TEST(CommandWords, KeepsTheOptionsBeforeAWrongWord) {
     const CommandWords line = split({"--pages", "a", "--fast", "--format", "2", "b"});
     EXPECT_EQ(described(line), "--pages ");
-    EXPECT_EQ(line.error, "unknown option --fast");
+    EXPECT_EQ(line.error, "unknown option '--fast'");
 }
 
 }  // namespace

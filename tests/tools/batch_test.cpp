@@ -138,12 +138,18 @@ TEST_P(BatchUsage, IsRefusedBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchUsage,
     ::testing::Values(
+        // The output that both would write is named, as --to and --pages
+        // make it.
         UsageCase{"SameBaseName",
                   {"--output-dir", "out", "a/x.dat", "b/x.dat"},
-                  "'a/x.dat' and 'b/x.dat' would both be written as 'x'"},
+                  "'a/x.dat' and 'b/x.dat' would both be written as 'out/x.png'"},
         UsageCase{"SameBaseNameOtherEnding",
-                  {"--output-dir", "out", "a/x.dat", "x.fax"},
-                  "'a/x.dat' and 'x.fax' would both be written as 'x'"},
+                  {"--to", "pdf", "--output-dir", "out/", "a/x.dat", "x.fax"},
+                  "'a/x.dat' and 'x.fax' would both be written as 'out/x.pdf'"},
+        UsageCase{"SameBaseNameInPages",
+                  {"--pages", "--output-dir", "o\nut", "a/x.dat", "b/x.dat"},
+                  "'a/x.dat' and 'b/x.dat' would both be written as 'o\\nut/x-001.png' and "
+                  "on"},
         UsageCase{"StandardInput", {"--output-dir", "out", "-"}, "- cannot be read in a batch"},
         UsageCase{"NoInput", {"--output-dir", "out"}, "expected at least one INPUT"},
         UsageCase{"NoFileName", {"--output-dir", "out", "a/"}, "'a/' has no file name"},

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "DamagedHeader", {"broken.pbm", "old.dat"}, 1, "'broken.pbm': damaged PBM header"},
         FailureCase{"DamagedPng", {"short.png", "old.dat"}, 1, "'short.png': damaged PNG picture"},
-        FailureCase{"UnknownOption", {"--fast", "a", "b"}, 2, "unknown option --fast"},
+        FailureCase{"UnknownOption", {"--fast", "a", "b"}, 2, "unknown option '--fast'"},
         FailureCase{"OneOperand", {"text.txt"}, 2, "expected INPUT and OUTPUT"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--format: '1E39' is too large"},
         FailureCase{
             "FormatWithoutValue", {"in.dat", "old.pbm", "--format"}, 2, "--format needs a value"},
-        FailureCase{"UnknownOption", {"--fast", "in.dat", "old.pbm"}, 2, "unknown option --fast"},
+        FailureCase{"UnknownOption", {"--fast", "in.dat", "old.pbm"}, 2, "unknown option '--fast'"},
         FailureCase{
             "FlagWithValue", {"--pages=yes", "in.dat", "p%d.pbm"}, 2, "--pages takes no value"},
         FailureCase{"OneOperand", {"in.dat"}, 2, "expected INPUT and OUTPUT"},

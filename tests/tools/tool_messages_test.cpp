@@ -9,6 +9,7 @@
 
 #include "support/temp_directory.h"
 #include "tools/tool_process.h"
+#include "tools/tool_spawn.h"
 
 namespace vyne::testing {
 namespace {
@@ -119,18 +120,33 @@ TEST(ToolMessages, AFullDeviceIsToldAsSuch) {
     }
 }
 
-// Both converters tell a failed read in the same words: the name, "read
-// failed" and the system's reason. Reading /proc/self/mem at its start
-// fails with EIO.
+// Both converters tell a failed read in the same words: the input as
+// messages name it, "read failed" and the system's reason, whether the
+// input is named or is standard input. Reading /proc/self/mem at its start
+// fails with EIO, reading a directory with EISDIR.
 TEST(ToolMessages, AFailedReadIsToldAlikeByBothConverters) {
+    struct Case {
+        std::string input;
+        std::string standardInput;
+        std::string message;
+    };
     TempDirectory directory;
-    for (const auto& [program, output] :
-         {std::pair{std::string(VYNE_RENDER), "out.png"}, {VYNE_ENCODE, "out.dat"}}) {
-        const ToolRun run = runProgram(program, {"/proc/self/mem", output}, directory.path());
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, fs::path(program).filename().string() +
-                               ": '/proc/self/mem': read failed: Input/output error\n");
-        EXPECT_TRUE(entriesOf(directory.path()).empty());
+    fs::create_directory(directory.path() / "folder");
+    const std::string folder = (directory.path() / "folder").string();
+    for (const Case& c : {
+             Case{"/proc/self/mem", "/dev/null",
+                  "'/proc/self/mem': read failed: Input/output error"},
+             Case{"folder", "/dev/null", "'folder': read failed: Is a directory"},
+             Case{"-", folder, "standard input: read failed: Is a directory"},
+         }) {
+        for (const auto& [program, output] :
+             {std::pair{std::string(VYNE_RENDER), "out.png"}, {VYNE_ENCODE, "out.dat"}}) {
+            const ToolRun run =
+                runWithInput(program, {c.input, output}, directory.path(), c.standardInput);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, fs::path(program).filename().string() + ": " + c.message + "\n");
+            EXPECT_EQ(entriesOf(directory.path()), std::vector<std::string>{"folder"});
+        }
     }
 }
 
@@ -164,6 +180,17 @@ TEST(ToolMessages, NamesAreQuotedWithControlCharactersEscaped) {
              Case{{"--to", "p\rng", "in.dat", "out.png"},
                   "vyne-render: --to: 'p\\rng' is none of png, pbm, tif, pdf (see vyne-render "
                   "--help)\n"},
+             // Option values and unknown options are quoted alike.
+             Case{{"--compression", "l\nzw", "in.dat", "out.tif"},
+                  "vyne-render: --compression: 'l\\nzw' is none of g4, deflate, none (see "
+                  "vyne-render --help)\n"},
+             Case{{"encode", "--page", "1\x1b[2J", "in.pbm", "out.dat"},
+                  "vyne-encode: --page: '1\\x1b[2J' is not a page number (see vyne-encode "
+                  "--help)\n"},
+             Case{{"--fa\nst", "in.dat", "out.png"},
+                  "vyne-render: unknown option '--fa\\nst' (see vyne-render --help)\n"},
+             Case{{"encode", "--\x1b]0;t\x07", "in.pbm", "out.dat"},
+                  "vyne-encode: unknown option '--\\x1b]0;t\\x07' (see vyne-encode --help)\n"},
          }) {
         std::vector<std::string> arguments = c.arguments;
         std::string program = VYNE_RENDER;

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_program.h"
@@ -93,10 +95,27 @@ inline std::string readProcFile(const std::string& path) {
     return text;
 }
 
+// The regular files this process has open. A child inherits those not
+// closed at exec (a test runner's log among them), which are none of its
+// own making.
+inline std::set<std::pair<dev_t, ino_t>> filesOpenHere() {
+    std::set<std::pair<dev_t, ino_t>> files;
+    std::error_code error;
+    std::filesystem::directory_iterator entry("/proc/self/fd", error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        struct stat status {};
+        if (::stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            files.emplace(status.st_dev, status.st_ino);
+        }
+    }
+    return files;
+}
+
 // The process's descriptors change as they are looked at: one that goes
 // is passed over.
 inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
     std::vector<WrittenFile> files;
+    const std::set<std::pair<dev_t, ino_t>> inherited = filesOpenHere();
     const std::string process = "/proc/" + std::to_string(pid);
     std::error_code error;
     std::filesystem::directory_iterator entry(process + "/fd", error);
@@ -107,7 +126,8 @@ inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
             continue;
         }
         struct stat status {};
-        if (::stat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (::stat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            inherited.contains({status.st_dev, status.st_ino})) {
             continue;
         }
         const std::string info = readProcFile(process + "/fdinfo/" + descriptor);

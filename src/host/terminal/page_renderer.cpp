@@ -34,7 +34,7 @@ public:
     bool drawsPixels() const override { return true; }
     // Cleared to the terminal's own background: some terminals draw images
     // under cells of any other background colour.
-    std::string_view clearSequence() override { return clearToDefaultSequence(); }
+    std::string_view clear() override { return clearToDefaultSequence(); }
     std::string erase() override { return protocol_->erase(); }
 
     std::string draw(const ScreenModel& screen, const std::vector<CellRect>& regions,
@@ -103,7 +103,7 @@ public:
     std::string_view name() const override { return "symbols"; }
     // The cells drawn before are gone with the clear: a page drawn next
     // only in part must not bring them back.
-    std::string_view clearSequence() override {
+    std::string_view clear() override {
         grid_ = TerminalGrid{};
         return clearScreenSequence();
     }

@@ -33,9 +33,9 @@ public:
     virtual bool coversCursor() const { return false; }
     // The bytes that remove images left when the page is no longer shown.
     virtual std::string erase() { return {}; }
-    // What clears the screen before the page is drawn. The renderer forgets
-    // what it drew, as the terminal does.
-    virtual std::string_view clearSequence() { return clearScreenSequence(); }
+    // Forgets what the renderer drew, as the terminal forgets it at a clear,
+    // and returns the bytes that clear the screen before the page is drawn.
+    virtual std::string_view clear() { return clearScreenSequence(); }
     // Whether the drawing depends on the cell size in pixels.
     virtual bool drawsPixels() const { return false; }
 };

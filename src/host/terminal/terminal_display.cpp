@@ -92,7 +92,7 @@ void TerminalDisplay::remember(const ScreenModel& screen) {
 
 std::string_view TerminalDisplay::clearScreen(ScreenMode mode) {
     text_.invalidate();
-    return mode == ScreenMode::Text ? clearScreenSequence() : renderer_->clearSequence();
+    return mode == ScreenMode::Text ? clearScreenSequence() : renderer_->clear();
 }
 
 void TerminalDisplay::sendErase() {

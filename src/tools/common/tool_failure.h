@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
+#include "model/quoted_name.h"
 #include "services/exit_status.h"
 
 namespace vyne::tools {
@@ -30,11 +30,8 @@ public:
 std::string systemReason();
 std::string systemReason(int error);
 
-// A name as messages show it: in single quotes, with whatever a terminal
-// would act on escaped as in C ("\n", "\t", "\r", "\xHH"), and with the
-// quote and the backslash escaped, so that a message stays one line and
-// shows every byte of the name. Well-formed UTF-8 is kept, but for the C1
-// controls.
-std::string quotedName(std::string_view name);
+// Names in messages are shown by quotedName, a rule of the model's that
+// every program's messages share.
+using vyne::quotedName;
 
 }  // namespace vyne::tools

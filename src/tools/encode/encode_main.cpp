@@ -47,7 +47,8 @@ constexpr const char* kHelp =
 std::uint32_t pageOf(const std::string& text) {
     const std::optional<unsigned long> page = vyne::tools::countOf(text, UINT32_MAX);
     if (!page) {
-        throw vyne::tools::UsageError(kPageOption + ": '" + text + "' is not a page number");
+        throw vyne::tools::UsageError(kPageOption + ": " + vyne::quotedName(text) +
+                                      " is not a page number");
     }
     return static_cast<std::uint32_t>(*page);
 }

@@ -6,11 +6,12 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "host/program_entry.h"
+#include "tools/common/name_destination.h"
+#include "tools/common/standard_streams.h"
 #include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
@@ -19,10 +20,7 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kModeBits = 07777;
-// As many links as the kernel follows in one path.
-constexpr int kMostLinks = 40;
 constexpr std::size_t kCopyBytes = 1 << 16;
-constexpr std::size_t kMostDescriptorDigits = 9;
 constexpr std::string_view kProcDescriptors = "/proc/self/fd/";
 
 mode_t readUmask() {
@@ -45,115 +43,13 @@ bool descriptorsShown() {
     return shown;
 }
 
-// The device of /proc, whose links to descriptors are told apart from
-// other links.
-std::optional<dev_t> procDevice() {
-    static const std::optional<dev_t> device = []() -> std::optional<dev_t> {
-        struct stat status {};
-        if (::stat("/proc/self", &status) != 0) {
-            return std::nullopt;
-        }
-        return status.st_dev;
-    }();
-    return device;
-}
-
-bool allDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The descriptor that a link of /proc names, as /proc/self/fd/N,
-// /proc/PID/fd/N or /proc/thread-self/fd/N of this process shows it (or
-// /dev/fd/N, which leads there); -1 for any other.
-int descriptorNamed(const std::string& path) {
-    const std::string base = namePartOf(path);
-    if (!allDigits(base) || base.size() > kMostDescriptorDigits) {
-        return -1;
-    }
-    const std::string directory = directoryPartOf(path);
-    std::array<char, PATH_MAX> resolved{};
-    if (::realpath(directory.empty() ? "." : directory.c_str(), resolved.data()) == nullptr) {
-        return -1;
-    }
-    const std::string_view real(resolved.data());
-    const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
-    if (real.substr(0, own.size()) != own) {
-        return -1;
-    }
-    const std::string_view rest = real.substr(own.size());
-    constexpr std::string_view kFd = "fd";
-    constexpr std::string_view kTask = "task/";
-    const bool threads = rest.substr(0, kTask.size()) == kTask && rest.size() > kTask.size() + 3 &&
-                         rest.substr(rest.size() - 3) == "/fd" &&
-                         allDigits(rest.substr(kTask.size(), rest.size() - kTask.size() - 3));
-    if (rest != kFd && !threads) {
-        return -1;
-    }
-    return std::atoi(base.c_str());
-}
-
-// Where a name leads, its links followed one at a time: to nothing yet (a
-// new file at the end of the links), to a regular file, to an open
-// descriptor of this process, or to something else; or nowhere, through
-// more links than a path may take.
-struct Destination {
-    enum class Kind { Nothing, Regular, Descriptor, Other, TooManyLinks };
-    Kind kind = Kind::Nothing;
-    std::string path;
-    struct stat status {};
-    int descriptor = -1;
-};
-
-Destination destinationOf(const std::string& name) {
-    Destination destination;
-    std::string path = name;
-    for (int hop = 0; hop < kMostLinks; ++hop) {
-        destination.path = path;
-        if (::lstat(path.c_str(), &destination.status) != 0) {
-            // Whatever keeps the name from being looked at stops its
-            // creation too, and is told then.
-            destination.kind = Destination::Kind::Nothing;
-            return destination;
-        }
-        if (S_ISREG(destination.status.st_mode)) {
-            destination.kind = Destination::Kind::Regular;
-            return destination;
-        }
-        if (!S_ISLNK(destination.status.st_mode)) {
-            destination.kind = Destination::Kind::Other;
-            destination.path = name;
-            return destination;
-        }
-        if (destination.status.st_dev == procDevice()) {
-            if (const int descriptor = descriptorNamed(path); descriptor >= 0) {
-                destination.kind = Destination::Kind::Descriptor;
-                destination.descriptor = descriptor;
-                return destination;
-            }
-        }
-        std::array<char, PATH_MAX> text{};
-        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
-        if (length <= 0) {
-            destination.kind = Destination::Kind::Nothing;
-            return destination;
-        }
-        std::string next(text.data(), static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        if (next.front() != '/' && slash != std::string::npos) {
-            next.insert(0, path, 0, slash + 1);
-        }
-        path = next;
-    }
-    destination.kind = Destination::Kind::TooManyLinks;
-    return destination;
-}
-
 }  // namespace
 
 OutputFile::OutputFile(std::string name, const OutputNames& names) : name_(std::move(name)) {
     if (name_ == kStandardOutput) {
+        refuseClosedStream(STDOUT_FILENO);
         route_ = Route::StandardOutput;
-        displayName_ = "standard output";
+        displayName_ = host::standardStreamName(STDOUT_FILENO);
         struct stat status {};
         if (::fstat(STDOUT_FILENO, &status) == 0) {
             names.refuseInput(status, displayName_);
@@ -176,6 +72,7 @@ OutputFile::OutputFile(std::string name, const OutputNames& names) : name_(std::
             replace(destination.path, &destination.status);
             return;
         case Destination::Kind::Descriptor: {
+            refuseClosedStream(destination.descriptor);
             struct stat status {};
             if (::fstat(destination.descriptor, &status) != 0) {
                 fail("cannot create", errno);

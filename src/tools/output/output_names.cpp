@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "host/program_entry.h"
 #include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
@@ -10,7 +11,6 @@ namespace vyne::tools {
 namespace {
 
 constexpr const char* kStandardInput = "-";
-constexpr const char* kStandardInputShown = "standard input";
 
 std::string withoutTrailingSlashes(std::string directory) {
     while (directory.size() > 1 && directory.back() == '/') {
@@ -38,7 +38,7 @@ void OutputNames::protectInput(const std::string& name) {
     struct stat status {};
     if (name == kStandardInput) {
         if (::fstat(STDIN_FILENO, &status) == 0) {
-            protectInput(kStandardInputShown, status);
+            protectInput(std::string(host::standardStreamName(STDIN_FILENO)), status);
         }
         return;
     }

@@ -1,10 +1,14 @@
 #include "tools/read/picture_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "host/program_entry.h"
+#include "tools/common/standard_streams.h"
 #include "tools/common/tool_failure.h"
 #include "tools/read/pbm_reader.h"
 #include "tools/read/png_reader.h"
@@ -98,11 +102,14 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page,
 
 PictureFile::PictureFile(const std::string& name, std::optional<std::uint32_t> page,
                          std::uint32_t columnLimit)
-    : displayName_(name == kStandardInput ? "standard input" : quotedName(name)),
+    : displayName_(name == kStandardInput ? std::string(host::standardStreamName(STDIN_FILENO))
+                                          : quotedName(name)),
       pageChosen_(page.has_value()) {
     if (name == kStandardInput) {
+        refuseClosedStream(STDIN_FILENO);
         stream_ = stdin;
     } else {
+        refuseClosedStream(name);
         stream_ = std::fopen(name.c_str(), "rb");
         if (stream_ == nullptr) {
             throw ToolFailure(displayName_, "cannot open: " + systemReason());

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <utility>
 
+#include "host/program_entry.h"
+#include "tools/common/standard_streams.h"
 #include "tools/common/tool_failure.h"
 #include "tools/read/picture_signature.h"
 
 namespace vyne::tools {
 
 namespace {
-
-constexpr const char* kStandardInputName = "standard input";
 
 // Passes the bytes on, and looks at the first of them once for the
 // signature of a picture format.
@@ -57,9 +57,11 @@ private:
 }  // namespace
 
 FaxSource::FaxSource(const std::string& path, Warn warn)
-    : displayName_(path == kStandardInput ? kStandardInputName : quotedName(path)),
+    : displayName_(path == kStandardInput ? std::string(host::standardStreamName(STDIN_FILENO))
+                                          : quotedName(path)),
       warn_(std::move(warn)) {
     if (path == kStandardInput) {
+        refuseClosedStream(STDIN_FILENO);
         // Read from where it stands, as a stream, whatever it is.
         descriptor_ = STDIN_FILENO;
         if (::fstat(descriptor_, &status_) != 0) {
@@ -67,6 +69,7 @@ FaxSource::FaxSource(const std::string& path, Warn warn)
         }
         return;
     }
+    refuseClosedStream(path);
     // A FIFO opens once a writer has opened it too.
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor_ < 0) {

@@ -52,7 +52,8 @@ Compression compressionOf(const std::string& text) {
     if (const std::optional<Compression> compression = compressionNamed(text)) {
         return *compression;
     }
-    throw UsageError(kCompression + ": '" + text + "' is none of " + compressionNamesText());
+    throw UsageError(kCompression + ": " + quotedName(text) + " is none of " +
+                     compressionNamesText());
 }
 
 // Throws UsageError when the format has no such choice.
@@ -102,8 +103,11 @@ void checkBatch(const RenderOptions& options) {
         }
         const auto [at, added] = inputOf.emplace(base, input);
         if (!added) {
+            const RenderOptions job = batchJob(options, input);
             std::string message = quotedName(at->second) + " and " + quotedName(input);
-            message += " would both be written as " + quotedName(base);
+            message += " would both be written as ";
+            message +=
+                job.pages ? quotedName(job.pages->nameOf(1)) + " and on" : quotedName(job.output);
             throw UsageError(message);
         }
     }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string_view>
 
+#include "host/terminal/page_renderer.h"
 #include "host/terminal/terminal_display.h"
 #include "model/font8x8.h"
 #include "support/glyph_drawing.h"
@@ -294,6 +296,33 @@ TEST_F(CharacterDisplay, CursorStandsAtTheCursorCellOnlyWhenVisible) {
     screen.cursorVisible = false;
     present(screen);
     EXPECT_EQ(out, "\x1b[?25l");
+}
+
+// Clearing the symbols renderer erases the screen and forgets the symbols it
+// drew there: a page drawn next in part, onto a terminal that shows every
+// cell afresh, brings none of them back.
+TEST(SymbolsRenderer, ClearingForgetsTheSymbolsDrawnBefore) {
+    const std::unique_ptr<PageRenderer> renderer = makeSymbolsRenderer(Charset::Utf8);
+    ScreenModel inked;
+    inked.mode = ScreenMode::Graphics;
+    for (int x = 0; x < GraphicsPage::kWidth; ++x) {
+        for (int y = 0; y < 192; ++y) {
+            inked.page.setPixel(x, y);
+        }
+    }
+    TextRenderer text;
+    renderer->draw(inked, {CellRect{}}, CellPixels{}, text);
+
+    const TerminalWrites cleared(renderer->clear());
+    EXPECT_EQ(cleared.count(), 0U) << "a clear writes no cell";
+    text.invalidate();
+    ScreenModel blank;
+    blank.mode = ScreenMode::Graphics;
+    const TerminalWrites writes(renderer->draw(blank, {CellRect{1, 1, 1, 1}}, CellPixels{}, text));
+    ASSERT_EQ(writes.count(), kAllCells);
+    for (const auto& [cell, character] : writes.cells()) {
+        ASSERT_EQ(character, U' ') << "row " << cell.first << ", column " << cell.second;
+    }
 }
 
 // The longest notice that fits says the size needed and how to leave, and
