@@ -4,12 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "host/web/browser_page.h"
 #include "host/web/page_pump.h"
 #include "host/web/page_session.h"
-#include "model/screen_model.h"
 #include "services/console.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
@@ -17,34 +15,25 @@
 
 namespace {
 
-// The file prompt as the main loop writes it.
-constexpr std::string_view kFilePrompt = "File to display? ";
-// A line of input runs on over rows below its prompt: at most 255
-// characters, so the prompt stands on the cursor's row or one of the three
-// above it.
-constexpr int kRowsOfALine = 4;
+// Whether the dialogue waits for a line at its file prompt, where nothing is
+// open and leaving it loses nothing, as the main loop tells.
+class FilePromptWatch final : public vyne::FilePromptObserver {
+public:
+    void filePromptWaits() override { waiting_ = true; }
+    void filePromptEnds() noexcept override { waiting_ = false; }
+    bool waiting() const { return waiting_; }
 
-// Whether the dialogue waits for a line at the file prompt, where nothing is
-// open and leaving it loses nothing.
-bool atFilePrompt(const vyne::ScreenModel& screen) {
-    if (!screen.cursorVisible) {
-        return false;
-    }
-    for (int row = screen.cursorRow; row > 0 && row > screen.cursorRow - kRowsOfALine; --row) {
-        if (screen.rowText(row).starts_with(kFilePrompt)) {
-            return true;
-        }
-    }
-    return false;
-}
+private:
+    bool waiting_ = false;
+};
 
-// While it lives, a file dropped alone on the page at the file prompt of
-// the console's dialogue leaves the dialogue (OpenDropped) to be opened.
+// While it lives, a file dropped alone on the page while the dialogue waits
+// at its file prompt leaves the dialogue (OpenDropped) to be opened.
 class DroppedFileOpening {
 public:
-    DroppedFileOpening(vyne::web::PageSession& session, const vyne::Console& console)
+    DroppedFileOpening(vyne::web::PageSession& session, const FilePromptWatch& watch)
         : session_(session) {
-        session_.setDropOpener([&console] { return atFilePrompt(console.screen()); });
+        session_.setDropOpener([&watch] { return watch.waiting(); });
     }
     ~DroppedFileOpening() { session_.setDropOpener({}); }
     DroppedFileOpening(const DroppedFileOpening&) = delete;
@@ -60,9 +49,12 @@ vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
                              const std::optional<std::string>& startFile) {
     vyne::Console console(session.display(), session.keyboard());
     vyne::FileService files(console, session.drive());
-    const DroppedFileOpening opening(session, console);
+    FilePromptWatch watch;
+    const DroppedFileOpening opening(session, watch);
+    vyne::MainLoop loop(console, files, startFile);
+    loop.observeFilePrompt(watch);
     try {
-        vyne::MainLoop(console, files, startFile).run();
+        loop.run();
     } catch (const vyne::ProgramEnd& end) {
         return end;
     }

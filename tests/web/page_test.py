@@ -367,6 +367,28 @@ class Suite:
         expect(listing.endswith('DROPPED .DAT LATER   .DAT'), f'listing: {listing!r}')
         page.close()
 
+    def test_a_drop_opens_after_a_long_answer_and_under_a_dotted_name(self):
+        """A file dropped at the file prompt opens when the answer typed so
+        far has run on past the prompt's row, and when its name begins with
+        "." (which the listing leaves out, as on Linux)."""
+        page = self.page()
+        page.answer('x' * 70)
+        page.drop('DROPPED.DAT', os.path.join(SAMPLES, 'CHART.DAT'))
+        expect(page.text(1) == FORMAT_PROMPT,
+               f'a drop after a long answer: {page.text(1)!r}, {page.text(25)!r}')
+        page.answer('1\r')
+        page.press('Escape')
+        page.wait_until_waiting()
+        page.answer('y\r')
+        page.drop('.chart', os.path.join(SAMPLES, 'CHART.DAT'))
+        expect(page.text(1) == FORMAT_PROMPT, f'a drop of .chart: {page.text(1)!r}, {page.text(2)!r}')
+        page.answer('1\r')
+        expect_picture(page.rows(), self.chart[0], '.chart')
+        page.press('Escape')
+        page.wait_until_waiting()
+        expect(page.text(25) == 'End [.chart]' + ANOTHER, f'end: {page.text(25)!r}')
+        page.close()
+
     def test_saved_png_is_the_rendered_screen(self):
         """Ctrl+S and the button save the screen as vyne-render's PNG of it,
         with the fax's resolution."""
