@@ -1,7 +1,11 @@
 // The viewer in a web page: the same dialogue as on the terminal and in the
 // window, on the page's canvas, keyboard and drive. The program never ends
-// while the page is open: after each end the page offers to start again.
+// while the page is open: after each end, and after a fault that stops the
+// dialogue (memory that runs out), the page offers to start again, the files
+// put in still there.
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -14,6 +18,8 @@
 #include "viewer/main_loop.h"
 
 namespace {
+
+constexpr char kOutOfMemory[] = "out of memory.";
 
 // Whether the dialogue waits for a line at its file prompt, where nothing is
 // open and leaving it loses nothing, as the main loop tells.
@@ -66,13 +72,26 @@ int main() {
     const std::unique_ptr<vyne::web::Page> page = vyne::web::openBrowserPage();
     vyne::web::PageSession session(*page);
     std::optional<std::string> startFile = session.addressFile();
+    // Why the dialogue last stopped, if a fault stopped it; a fault while
+    // the page holds an end stops it again.
+    std::optional<std::string> stopped;
     for (;;) {
         try {
+            if (stopped) {
+                session.holdStopped(*stopped);
+                stopped.reset();
+            }
             const vyne::ProgramEnd end = runDialogue(session, startFile);
             startFile.reset();
             session.holdEnded(end.report());
         } catch (const vyne::web::OpenDropped& dropped) {
             startFile = dropped.name();
+        } catch (const std::bad_alloc&) {
+            startFile.reset();
+            stopped = kOutOfMemory;
+        } catch (const std::exception& fault) {
+            startFile.reset();
+            stopped = fault.what();
         }
     }
 }

@@ -341,6 +341,55 @@ class Suite:
         expect(page.text(1).startswith('CHART   .DAT'), 'the samples are gone after starting again')
         page.close()
 
+    def test_what_the_memory_cannot_hold(self):
+        """A file too large for the program's memory is left out with a
+        notice, the files already in kept and the dialogue going on; memory
+        that runs out elsewhere stops the dialogue, the page saying why, and
+        Return starts again with the files still in the drive."""
+        page = self.page()
+        # The page offers BIG.DAT as 2 GiB less a byte, which the program's
+        # memory of at most 2 GiB cannot hold beside the program: taking it
+        # fails at once, with nothing allocated.
+        page.tab.evaluate("""(() => {
+            const bytes = vynePage.eventFileBytes;
+            vynePage.eventFileBytes = index =>
+                vynePage.eventText(2 + index) === 'BIG.DAT' ? {length: 2 ** 31 - 1} : bytes(index);
+        })()""")
+        paths = [os.path.join(self.work, name) for name in ('BIG.DAT', 'NEW.DAT')]
+        for path in paths:
+            shutil.copy(os.path.join(SAMPLES, 'THIN.DAT'), path)
+        page.choose(paths)
+        said = "BIG.DAT: too large for the page's memory, not put into drive C:."
+        page.tab.wait_for(f'document.getElementById("notice").textContent === "{said}"')
+        page.wait_until_waiting()
+        page.answer('\r')
+        page.answer(' ')
+        listing = page.text(1)
+        expect(listing == 'CHART   .DAT HALFTONE.DAT LETTER  .DAT THIN    .DAT NEW     .DAT',
+               f'listing after BIG.DAT: {listing!r}')
+
+        # The next text the program takes from the page, the name of a key,
+        # measures 2 GiB: the program cannot hold it.
+        page.tab.evaluate("""(() => {
+            const measure = window.lengthBytesUTF8;
+            window.lengthBytesUTF8 = text => {
+                window.lengthBytesUTF8 = measure;
+                return 2 ** 31 - 2;
+            };
+        })()""")
+        page.type('x')
+        page.wait_until_waiting('ended')
+        report = page.tab.evaluate("document.getElementById('report').textContent")
+        expect(report == ' Vyne stopped: out of memory.', f'report: {report!r}')
+        expect(page.tab.evaluate("document.getElementById('ended').hidden") is False,
+               'the page does not offer to start again')
+        page.press('Enter')
+        page.wait_until_waiting()
+        page.answer('\r')
+        page.answer(' ')
+        expect(page.text(1) == listing, f'the listing after starting again: {page.text(1)!r}')
+        page.close()
+
     def test_address_and_dropped_files_open_at_once(self):
         """#file=NAME opens the file as `vyne FILE` does, and so does a file
         dropped at the file prompt; dropped elsewhere it only goes into the

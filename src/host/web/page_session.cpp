@@ -16,6 +16,8 @@ PageSession::PageSession(Page& page)
 
 namespace {
 
+constexpr std::string_view kStopped = "Vyne stopped: ";
+
 // Forgets the keys and the break typed so far; returns whether Return was
 // among them.
 bool forgetKeys(host::KeyQueue& keys) {
@@ -29,8 +31,14 @@ bool forgetKeys(host::KeyQueue& keys) {
 
 }  // namespace
 
-void PageSession::holdEnded(const Text& report) {
-    page_.showEnded(utf8Of(report));
+void PageSession::holdEnded(const Text& report) { hold(utf8Of(report)); }
+
+void PageSession::holdStopped(std::string_view why) {
+    hold(std::string(kStopped) + std::string(why));
+}
+
+void PageSession::hold(std::string_view endedReport) {
+    page_.showEnded(endedReport);
     pump_.setDropOpener({});
     forgetKeys(keys_);
     pump_.takeStartAgain();

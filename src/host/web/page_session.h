@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/event_pump.h"
 #include "host/key_queue.h"
@@ -37,8 +38,13 @@ public:
     // showing the end (the report, if any), until the person asks to start
     // again (the button, or Return).
     void holdEnded(const Text& report);
+    // The same after the dialogue has stopped on a fault of the program's
+    // own, such as memory that ran out: the page says why (UTF-8).
+    void holdStopped(std::string_view why);
 
 private:
+    void hold(std::string_view endedReport);
+
     Page& page_;
     MemoryDrive drive_;
     WebDisplay display_;

@@ -9,20 +9,26 @@ namespace {
 using testing::FakePage;
 using testing::pressed;
 
+using Bytes = std::vector<std::uint8_t>;
+
 PageEvent dropped(std::vector<std::string> names) {
     FilesAdded added;
     added.dropped = true;
     for (std::string& name : names) {
-        added.files.push_back({std::move(name), {'1', '2'}});
+        added.files.push_back({std::move(name), Bytes{'1', '2'}});
     }
     return added;
 }
 
 PageEvent chosen(std::string name) {
     FilesAdded added;
-    added.files.push_back({std::move(name), {'1'}});
+    added.files.push_back({std::move(name), Bytes{'1'}});
     return added;
 }
+
+// A file put in whose bytes the page could not get into the program's
+// memory: it comes without them.
+PageFile tooLarge(std::string name) { return {std::move(name), std::nullopt}; }
 
 std::vector<std::string> listed(const PageSession& session) {
     std::vector<std::string> entries;
@@ -117,6 +123,27 @@ TEST_F(PageSessionTest, AFileDroppedAloneOpensWhenTheEntrySaysSo) {
     EXPECT_EQ(listed(pageSession).size(), 5U);
 }
 
+// Chosen or dropped alone at the file prompt, a file the memory cannot hold
+// is left out with a notice that names it; the others come in, and the
+// files already there stay.
+TEST_F(PageSessionTest, AFileTooLargeForTheMemoryIsLeftOutAndSaidSo) {
+    page.happen({chosen("CHART.DAT")});
+    PageSession& pageSession = start();
+    pageSession.setDropOpener([] { return true; });
+    FilesAdded several;
+    several.files = {tooLarge("BIG.DAT"), {"NEW.DAT", Bytes{'n'}}, tooLarge("HUGE.DAT")};
+    FilesAdded droppedAlone;
+    droppedAlone.dropped = true;
+    droppedAlone.files = {tooLarge("VAST.DAT")};
+    page.happen({several, droppedAlone});
+    EXPECT_EQ(pageSession.keyboard().poll(), Key{}) << "no OpenDropped for a file left out";
+    EXPECT_EQ(listed(*session), (std::vector<std::string>{"CHART   .DAT", "NEW     .DAT"}));
+    EXPECT_EQ(page.notices,
+              (std::vector<std::string>{
+                  "BIG.DAT, HUGE.DAT: too large for the page's memory, not put into drive C:.",
+                  "VAST.DAT: too large for the page's memory, not put into drive C:."}));
+}
+
 TEST_F(PageSessionTest, SavingOffersThePictureOfTheGraphicsScreen) {
     PageSession& pageSession = start();
     pageSession.display().present(ScreenModel{});
@@ -154,6 +181,20 @@ TEST_F(PageSessionTest, AfterTheEndOnlyReturnOrTheButtonStartsAgain) {
     pageSession.holdEnded("");
     EXPECT_EQ(page.runningShown, 2);
     EXPECT_FALSE(pageSession.keyboard().takeBreak()) << "the break before the start is forgotten";
+}
+
+// A dialogue stopped by a fault of the program ends as a report does, the
+// page saying why, and starts again on Return with the drive as it was.
+TEST_F(PageSessionTest, AStoppedDialogueSaysWhyAndStartsAgainWithItsFiles) {
+    page.happen({chosen("CHART.DAT")});
+    PageSession& pageSession = start();
+    page.thenWhileWaiting({pressed("x", "KeyX")});
+    page.thenWhileWaiting({pressed("Enter", "Enter")});
+    pageSession.holdStopped("out of memory.");
+    EXPECT_EQ(page.endings, (std::vector<std::string>{"Vyne stopped: out of memory."}));
+    EXPECT_EQ(page.waits, 2) << "only Return starts again";
+    EXPECT_EQ(page.runningShown, 1);
+    EXPECT_EQ(listed(*session), (std::vector<std::string>{"CHART   .DAT"}));
 }
 
 }  // namespace
