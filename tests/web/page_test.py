@@ -325,7 +325,9 @@ class Suite:
         report = page.tab.evaluate("document.getElementById('report').textContent")
         expect(report.startswith(' File not found at address'), f'report: {report!r}')
         page.type(' ')
-        time.sleep(0.05)
+        # Once the program has taken every event, it has done what the key
+        # asked for.
+        page.tab.wait_for('vynePage.eventKind() === 0')
         expect(page.state() == 'ended', 'a key other than Return started again')
         page.press('Enter')
         page.wait_until_waiting()
