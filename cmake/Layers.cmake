@@ -35,7 +35,7 @@ set(VYNE_LAYER_USES_codec "")
 set(VYNE_LAYER_USES_host model services)
 set(VYNE_LAYER_USES_terminal model services host codec)
 set(VYNE_LAYER_USES_window model services host)
-set(VYNE_LAYER_USES_web model services host)
+set(VYNE_LAYER_USES_web model services host codec)
 set(VYNE_LAYER_USES_tools model fax services codec host)
 set(VYNE_LAYER_USES_app model fax services viewer host terminal window web)
 

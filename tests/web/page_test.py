@@ -461,9 +461,12 @@ class Suite:
         expected = screen.read_png(rendered)
         expect(saved[:2] == (640, 192), f'saved size {saved[:2]}')
         expect(saved[3] == expected[3], 'the saved pixels are not vyne-render\'s')
-        # 204 and 98 dots per inch are 8031 and 3858 dots per metre.
+        # 204 and 98 dots per inch are 8031 and 3858 dots per metre, as
+        # vyne-render writes them too.
         expect(saved[2]['pHYs'] == [bytes.fromhex('00001f5f 00000f12 01')],
                f"pHYs {saved[2].get('pHYs')}")
+        expect(saved[2]['pHYs'] == expected[2].get('pHYs'),
+               f"pHYs {saved[2]['pHYs']}, vyne-render's {expected[2].get('pHYs')}")
         seen = self.browser.event_count()
         page.tab.evaluate("document.getElementById('save').click()")
         self.wait_download(seen)
