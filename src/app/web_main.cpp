@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "host/web/browser_page.h"
-#include "host/web/page_pump.h"
 #include "host/web/page_session.h"
 #include "services/console.h"
 #include "services/file_service.h"
@@ -20,6 +18,18 @@
 namespace {
 
 constexpr char kOutOfMemory[] = "out of memory.";
+
+// A file dropped alone on the page, to be opened as the command line's FILE
+// is: thrown out of the dialogue while it waits at its file prompt.
+class OpenDropped : public std::exception {
+public:
+    explicit OpenDropped(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    const char* what() const noexcept override { return "a file was dropped to be opened"; }
+
+private:
+    std::string name_;
+};
 
 // Whether the dialogue waits for a line at its file prompt, where nothing is
 // open and leaving it loses nothing, as the main loop tells.
@@ -39,9 +49,13 @@ class DroppedFileOpening {
 public:
     DroppedFileOpening(vyne::web::PageSession& session, const FilePromptWatch& watch)
         : session_(session) {
-        session_.setDropOpener([&watch] { return watch.waiting(); });
+        session_.setDropHandler([&watch](const std::string& name) {
+            if (watch.waiting()) {
+                throw OpenDropped(name);
+            }
+        });
     }
-    ~DroppedFileOpening() { session_.setDropOpener({}); }
+    ~DroppedFileOpening() { session_.setDropHandler({}); }
     DroppedFileOpening(const DroppedFileOpening&) = delete;
     DroppedFileOpening& operator=(const DroppedFileOpening&) = delete;
 
@@ -69,22 +83,21 @@ vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
 }  // namespace
 
 int main() {
-    const std::unique_ptr<vyne::web::Page> page = vyne::web::openBrowserPage();
-    vyne::web::PageSession session(*page);
-    std::optional<std::string> startFile = session.addressFile();
+    const std::unique_ptr<vyne::web::PageSession> session = vyne::web::PageSession::openInBrowser();
+    std::optional<std::string> startFile = session->addressFile();
     // Why the dialogue last stopped, if a fault stopped it; a fault while
     // the page holds an end stops it again.
     std::optional<std::string> stopped;
     for (;;) {
         try {
             if (stopped) {
-                session.holdStopped(*stopped);
+                session->holdStopped(*stopped);
                 stopped.reset();
             }
-            const vyne::ProgramEnd end = runDialogue(session, startFile);
+            const vyne::ProgramEnd end = runDialogue(*session, startFile);
             startFile.reset();
-            session.holdEnded(end.report());
-        } catch (const vyne::web::OpenDropped& dropped) {
+            session->holdEnded(end.report());
+        } catch (const OpenDropped& dropped) {
             startFile = dropped.name();
         } catch (const std::bad_alloc&) {
             startFile.reset();

@@ -1,14 +1,17 @@
-#include "host/web/browser_page.h"
-
 #include <emscripten.h>
 
+#include <memory>
 #include <new>
 #include <string>
 
+#include "host/web/page.h"
+#include "host/web/page_session.h"
 #include "model/cursor_blink.h"
 
-// The page's script keeps what happens on the page as events for the
-// program to take, one at a time, front first. Strings cross as UTF-8.
+// The page of the browser that the program runs in, through the page's own
+// script (site/vyne-page.js). The script keeps what happens on the page as
+// events for the program to take, one at a time, front first. Strings cross
+// as UTF-8.
 // clang-format off
 EM_ASYNC_JS(void, vyne_page_ready, (), { await vynePage.ready(); });
 EM_ASYNC_JS(void, vyne_page_wait, (), { await vynePage.wait(); });
@@ -208,9 +211,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Page> openBrowserPage() {
+std::unique_ptr<PageSession> PageSession::openInBrowser() {
     vyne_page_ready();
-    return std::make_unique<BrowserPage>();
+    return std::unique_ptr<PageSession>(new PageSession(std::make_unique<BrowserPage>()));
 }
 
 }  // namespace vyne::web

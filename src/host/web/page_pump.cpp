@@ -78,10 +78,11 @@ void PagePump::handleKey(const BrowserKey& key) {
 }
 
 // A file the program could not hold is left out, the page saying which; the
-// files already in the drive stay.
+// files already in the drive stay. A file dropped alone goes to the drop
+// handler once it is in.
 void PagePump::handleFiles(FilesAdded& added) {
-    const bool opensOne = added.dropped && added.files.size() == 1 && added.files.front().bytes;
-    std::string first = added.files.empty() ? std::string{} : added.files.front().name;
+    const bool droppedAlone = added.dropped && added.files.size() == 1 && added.files.front().bytes;
+    const std::string first = added.files.empty() ? std::string{} : added.files.front().name;
     std::string refused;
     for (PageFile& file : added.files) {
         if (file.bytes) {
@@ -93,8 +94,8 @@ void PagePump::handleFiles(FilesAdded& added) {
     if (!refused.empty()) {
         page_.showNotice(refused + kTooLarge);
     }
-    if (opensOne && dropOpener_ && dropOpener_()) {
-        throw OpenDropped(std::move(first));
+    if (droppedAlone && dropHandler_) {
+        dropHandler_(first);
     }
 }
 

@@ -14,6 +14,10 @@ PageSession::PageSession(Page& page)
     pump_.takeWaiting();
 }
 
+PageSession::PageSession(std::unique_ptr<Page> page) : PageSession(*page) {
+    ownPage_ = std::move(page);
+}
+
 namespace {
 
 constexpr std::string_view kStopped = "Vyne stopped: ";
@@ -39,7 +43,7 @@ void PageSession::holdStopped(std::string_view why) {
 
 void PageSession::hold(std::string_view endedReport) {
     page_.showEnded(endedReport);
-    pump_.setDropOpener({});
+    pump_.setDropHandler({});
     forgetKeys(keys_);
     pump_.takeStartAgain();
     for (;;) {
