@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_program.h"
@@ -93,10 +95,26 @@ inline std::string readProcFile(const std::string& path) {
     return text;
 }
 
+// The regular files this process holds open, by device and inode.
+inline std::vector<std::pair<dev_t, ino_t>> filesOpenHere() {
+    std::vector<std::pair<dev_t, ino_t>> files;
+    std::error_code error;
+    std::filesystem::directory_iterator entry("/proc/self/fd", error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        struct stat status {};
+        if (::stat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            files.emplace_back(status.st_dev, status.st_ino);
+        }
+    }
+    return files;
+}
+
 // The process's descriptors change as they are looked at: one that goes
-// is passed over.
+// is passed over. A file the test holds open too (the test runner's log,
+// which a child inherits) is not the process's own.
 inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
     std::vector<WrittenFile> files;
+    const std::vector<std::pair<dev_t, ino_t>> openHere = filesOpenHere();
     const std::string process = "/proc/" + std::to_string(pid);
     std::error_code error;
     std::filesystem::directory_iterator entry(process + "/fd", error);
@@ -107,7 +125,9 @@ inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
             continue;
         }
         struct stat status {};
-        if (::stat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (::stat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            std::find(openHere.begin(), openHere.end(), std::pair{status.st_dev, status.st_ino}) !=
+                openHere.end()) {
             continue;
         }
         const std::string info = readProcFile(process + "/fdinfo/" + descriptor);
