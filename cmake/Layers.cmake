@@ -35,7 +35,7 @@ set(VYNE_LAYER_USES_codec "")
 set(VYNE_LAYER_USES_host model services)
 set(VYNE_LAYER_USES_terminal model services host codec)
 set(VYNE_LAYER_USES_window model services host)
-set(VYNE_LAYER_USES_web model services host)
+set(VYNE_LAYER_USES_web model services host codec)
 set(VYNE_LAYER_USES_tools model fax services codec host)
 set(VYNE_LAYER_USES_app model fax services viewer host terminal window web)
 
@@ -48,7 +48,7 @@ set(VYNE_LAYER_PUBLIC_host command_words.h drives.h event_pump.h host_file.h key
     program_entry.h)
 set(VYNE_LAYER_PUBLIC_terminal terminal_session.h)
 set(VYNE_LAYER_PUBLIC_window window_session.h)
-set(VYNE_LAYER_PUBLIC_web browser_page.h page_pump.h page_session.h)
+set(VYNE_LAYER_PUBLIC_web page_session.h)
 set(VYNE_LAYER_PUBLIC_tools "")
 set(VYNE_LAYER_PUBLIC_app "")
 

@@ -1,7 +1,7 @@
 # The web page, built by emscripten (emcmake cmake; see `make web`): the
-# layers below the hosts as they are, of the shared host its event pump, the
-# web page's host and its entry, and the page's own files beside the program
-# in the site folder.
+# layers below the hosts as they are, of the codecs the PNG writer that needs
+# no library, of the shared host its event pump, the web page's host and its
+# entry, and the page's own files beside the program in the site folder.
 include(${PROJECT_SOURCE_DIR}/cmake/Font.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake)
 
@@ -25,5 +25,6 @@ add_subdirectory(src/model)
 add_subdirectory(src/fax)
 add_subdirectory(src/services)
 add_subdirectory(src/viewer)
+add_subdirectory(src/codec)
 add_subdirectory(src/host)
 add_subdirectory(src/app)

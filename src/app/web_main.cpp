@@ -1,15 +1,15 @@
 // The viewer in a web page: the same dialogue as on the terminal and in the
 // window, on the page's canvas, keyboard and drive. The program never ends
-// while the page is open: after each end the page offers to start again.
+// while the page is open: after each end, and after a fault that stops the
+// dialogue (memory that runs out), the page offers to start again, the files
+// put in still there.
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "host/web/browser_page.h"
-#include "host/web/page_pump.h"
 #include "host/web/page_session.h"
-#include "model/screen_model.h"
 #include "services/console.h"
 #include "services/file_service.h"
 #include "services/program_end.h"
@@ -17,36 +17,45 @@
 
 namespace {
 
-// The file prompt as the main loop writes it.
-constexpr std::string_view kFilePrompt = "File to display? ";
-// A line of input runs on over rows below its prompt: at most 255
-// characters, so the prompt stands on the cursor's row or one of the three
-// above it.
-constexpr int kRowsOfALine = 4;
+constexpr char kOutOfMemory[] = "out of memory.";
 
-// Whether the dialogue waits for a line at the file prompt, where nothing is
-// open and leaving it loses nothing.
-bool atFilePrompt(const vyne::ScreenModel& screen) {
-    if (!screen.cursorVisible) {
-        return false;
-    }
-    for (int row = screen.cursorRow; row > 0 && row > screen.cursorRow - kRowsOfALine; --row) {
-        if (screen.rowText(row).starts_with(kFilePrompt)) {
-            return true;
-        }
-    }
-    return false;
-}
+// A file dropped alone on the page, to be opened as the command line's FILE
+// is: thrown out of the dialogue while it waits at its file prompt.
+class OpenDropped : public std::exception {
+public:
+    explicit OpenDropped(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    const char* what() const noexcept override { return "a file was dropped to be opened"; }
 
-// While it lives, a file dropped alone on the page at the file prompt of
-// the console's dialogue leaves the dialogue (OpenDropped) to be opened.
+private:
+    std::string name_;
+};
+
+// Whether the dialogue waits for a line at its file prompt, where nothing is
+// open and leaving it loses nothing, as the main loop tells.
+class FilePromptWatch final : public vyne::FilePromptObserver {
+public:
+    void filePromptWaits() override { waiting_ = true; }
+    void filePromptEnds() noexcept override { waiting_ = false; }
+    bool waiting() const { return waiting_; }
+
+private:
+    bool waiting_ = false;
+};
+
+// While it lives, a file dropped alone on the page while the dialogue waits
+// at its file prompt leaves the dialogue (OpenDropped) to be opened.
 class DroppedFileOpening {
 public:
-    DroppedFileOpening(vyne::web::PageSession& session, const vyne::Console& console)
+    DroppedFileOpening(vyne::web::PageSession& session, const FilePromptWatch& watch)
         : session_(session) {
-        session_.setDropOpener([&console] { return atFilePrompt(console.screen()); });
+        session_.setDropHandler([&watch](const std::string& name) {
+            if (watch.waiting()) {
+                throw OpenDropped(name);
+            }
+        });
     }
-    ~DroppedFileOpening() { session_.setDropOpener({}); }
+    ~DroppedFileOpening() { session_.setDropHandler({}); }
     DroppedFileOpening(const DroppedFileOpening&) = delete;
     DroppedFileOpening& operator=(const DroppedFileOpening&) = delete;
 
@@ -60,9 +69,12 @@ vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
                              const std::optional<std::string>& startFile) {
     vyne::Console console(session.display(), session.keyboard());
     vyne::FileService files(console, session.drive());
-    const DroppedFileOpening opening(session, console);
+    FilePromptWatch watch;
+    const DroppedFileOpening opening(session, watch);
+    vyne::MainLoop loop(console, files, startFile);
+    loop.observeFilePrompt(watch);
     try {
-        vyne::MainLoop(console, files, startFile).run();
+        loop.run();
     } catch (const vyne::ProgramEnd& end) {
         return end;
     }
@@ -71,16 +83,28 @@ vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
 }  // namespace
 
 int main() {
-    const std::unique_ptr<vyne::web::Page> page = vyne::web::openBrowserPage();
-    vyne::web::PageSession session(*page);
-    std::optional<std::string> startFile = session.addressFile();
+    const std::unique_ptr<vyne::web::PageSession> session = vyne::web::PageSession::openInBrowser();
+    std::optional<std::string> startFile = session->addressFile();
+    // Why the dialogue last stopped, if a fault stopped it; a fault while
+    // the page holds an end stops it again.
+    std::optional<std::string> stopped;
     for (;;) {
         try {
-            const vyne::ProgramEnd end = runDialogue(session, startFile);
+            if (stopped) {
+                session->holdStopped(*stopped);
+                stopped.reset();
+            }
+            const vyne::ProgramEnd end = runDialogue(*session, startFile);
             startFile.reset();
-            session.holdEnded(end.report());
-        } catch (const vyne::web::OpenDropped& dropped) {
+            session->holdEnded(end.report());
+        } catch (const OpenDropped& dropped) {
             startFile = dropped.name();
+        } catch (const std::bad_alloc&) {
+            startFile.reset();
+            stopped = kOutOfMemory;
+        } catch (const std::exception& fault) {
+            startFile.reset();
+            stopped = fault.what();
         }
     }
 }

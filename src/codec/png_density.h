@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace vyne::codec {
@@ -12,5 +13,14 @@ struct PngDensity {
     std::uint32_t down = 0;
     bool inMetres = true;
 };
+
+// So many dots an inch across and down, as pixels a metre to the nearest.
+inline PngDensity pngDensityOfDotsPerInch(double across, double down) {
+    constexpr double kMetresPerInch = 0.0254;
+    const auto perMetre = [](double dotsPerInch) {
+        return static_cast<std::uint32_t>(std::lround(dotsPerInch / kMetresPerInch));
+    };
+    return {perMetre(across), perMetre(down), true};
+}
 
 }  // namespace vyne::codec

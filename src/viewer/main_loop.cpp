@@ -22,6 +22,26 @@ constexpr std::string_view kCurrentDirectory = "*.*";
 constexpr std::string_view kDriveA = "A:*.*";
 constexpr std::string_view kDriveB = "B:*.*";
 
+// While it lives, the observer, if any, knows that the file prompt waits.
+class FilePromptWait {
+public:
+    explicit FilePromptWait(FilePromptObserver* observer) : observer_(observer) {
+        if (observer_ != nullptr) {
+            observer_->filePromptWaits();
+        }
+    }
+    ~FilePromptWait() {
+        if (observer_ != nullptr) {
+            observer_->filePromptEnds();
+        }
+    }
+    FilePromptWait(const FilePromptWait&) = delete;
+    FilePromptWait& operator=(const FilePromptWait&) = delete;
+
+private:
+    FilePromptObserver* observer_;
+};
+
 }  // namespace
 
 void MainLoop::run() {
@@ -55,7 +75,7 @@ void MainLoop::run() {
 MainLoop::Step MainLoop::FilePrompt() {
     for (;;) {
         console_.moveCursor(ScreenModel::kPromptRow, 1, call_site::kFilePromptCursor);
-        fileName_ = console_.readText(Text{kFilePrompt});
+        fileName_ = readFileName();
         console_.clearScreen();
         if (fileName_.empty()) {
             if (HelpPrompt(console_) == HelpOutcome::Exit) {
@@ -70,6 +90,11 @@ MainLoop::Step MainLoop::FilePrompt() {
             return Step::ViewFile;
         }
     }
+}
+
+Text MainLoop::readFileName() {
+    const FilePromptWait wait(filePromptObserver_);
+    return console_.readText(Text{kFilePrompt});
 }
 
 MainLoop::Step MainLoop::ViewFile() {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -112,7 +113,8 @@ inline std::set<std::pair<dev_t, ino_t>> filesOpenHere() {
 }
 
 // The process's descriptors change as they are looked at: one that goes
-// is passed over.
+// is passed over. A file the test holds open too (the test runner's log,
+// which a child inherits) is not the process's own.
 inline std::vector<WrittenFile> filesWrittenBy(pid_t pid) {
     std::vector<WrittenFile> files;
     const std::set<std::pair<dev_t, ino_t>> inherited = filesOpenHere();

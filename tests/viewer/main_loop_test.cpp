@@ -247,6 +247,59 @@ TEST_F(MainLoopTest, AnEmptyFormatAnswerDrawsEveryColumn) {
                      columnPixels(2, 0, {0, 1, 2, 3, 4, 5})}));
 }
 
+// Tells whether the file prompt waits, as the main loop says.
+struct FilePromptFlag : FilePromptObserver {
+    bool waiting = false;
+    int waits = 0;
+    void filePromptWaits() override {
+        waiting = true;
+        ++waits;
+    }
+    void filePromptEnds() noexcept override { waiting = false; }
+};
+
+// The observer knows the file prompt waits at every key typed there, however
+// far the answer has run on, and at no other prompt: not at the help prompt,
+// the format prompt, the pause or the end prompt; a break at the file prompt
+// ends its wait too.
+TEST_F(MainLoopTest, TellsItsObserverWhileTheFilePromptWaits) {
+    harness.directory.write("A.DAT", "\x1a");
+    const std::string longName(70, 'x');
+    keys().type("\r").type(" ").type("A.DAT\r").type("\r").type(" ").type("y\r");
+    keys().type(longName).pressBreak();
+    FilePromptFlag flag;
+    std::vector<std::pair<std::string, bool>> waits;
+    keys().onWait([&] {
+        const std::string prompt = harness.row(25).substr(0, 6);
+        std::string shown = prompt == "      " ? harness.row(1).substr(0, 6) : prompt;
+        if (shown == "File t") {
+            shown += " cursor on " + std::to_string(harness.screen().cursorRow);
+        }
+        if (waits.empty() || waits.back() != std::pair{shown, flag.waiting}) {
+            waits.emplace_back(shown, flag.waiting);
+        }
+    });
+    MainLoop loop(harness.console, harness.files);
+    loop.observeFilePrompt(flag);
+    const auto end = harness.runUntilEnd([&] { loop.run(); });
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind(), EndKind::Break);
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"File t cursor on 25", true},  // the empty answer
+        {"Type <", false},              // the help prompt
+        {"File t cursor on 25", true},  // A.DAT
+        {"Format", false},
+        {"Screen", false},
+        {"End [A", false},
+        {"File t cursor on 25", true},  // the long answer, which runs on
+        {"File t cursor on 24", true},  // into row 24 past column 80
+    };
+    EXPECT_EQ(waits, expected);
+    EXPECT_EQ(flag.waits, 3);
+    EXPECT_FALSE(flag.waiting) << "the break ended the wait";
+}
+
 // A name far longer than a line holds: typed, the line keeps its first 255
 // characters, and no file on the drive has their 8.3 name; given as the
 // start file, it is longer than any path of the host. Either way the file

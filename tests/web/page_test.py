@@ -325,7 +325,9 @@ class Suite:
         report = page.tab.evaluate("document.getElementById('report').textContent")
         expect(report.startswith(' File not found at address'), f'report: {report!r}')
         page.type(' ')
-        time.sleep(0.05)
+        # Once the program has taken every event, it has done what the key
+        # asked for.
+        page.tab.wait_for('vynePage.eventKind() === 0')
         expect(page.state() == 'ended', 'a key other than Return started again')
         page.press('Enter')
         page.wait_until_waiting()
@@ -339,6 +341,55 @@ class Suite:
         page.answer('\r')
         page.answer(' ')
         expect(page.text(1).startswith('CHART   .DAT'), 'the samples are gone after starting again')
+        page.close()
+
+    def test_what_the_memory_cannot_hold(self):
+        """A file too large for the program's memory is left out with a
+        notice, the files already in kept and the dialogue going on; memory
+        that runs out elsewhere stops the dialogue, the page saying why, and
+        Return starts again with the files still in the drive."""
+        page = self.page()
+        # The page offers BIG.DAT as 2 GiB less a byte, which the program's
+        # memory of at most 2 GiB cannot hold beside the program: taking it
+        # fails at once, with nothing allocated.
+        page.tab.evaluate("""(() => {
+            const bytes = vynePage.eventFileBytes;
+            vynePage.eventFileBytes = index =>
+                vynePage.eventText(2 + index) === 'BIG.DAT' ? {length: 2 ** 31 - 1} : bytes(index);
+        })()""")
+        paths = [os.path.join(self.work, name) for name in ('BIG.DAT', 'NEW.DAT')]
+        for path in paths:
+            shutil.copy(os.path.join(SAMPLES, 'THIN.DAT'), path)
+        page.choose(paths)
+        said = "BIG.DAT: too large for the page's memory, not put into drive C:."
+        page.tab.wait_for(f'document.getElementById("notice").textContent === "{said}"')
+        page.wait_until_waiting()
+        page.answer('\r')
+        page.answer(' ')
+        listing = page.text(1)
+        expect(listing == 'CHART   .DAT HALFTONE.DAT LETTER  .DAT THIN    .DAT NEW     .DAT',
+               f'listing after BIG.DAT: {listing!r}')
+
+        # The next text the program takes from the page, the name of a key,
+        # measures 2 GiB: the program cannot hold it.
+        page.tab.evaluate("""(() => {
+            const measure = window.lengthBytesUTF8;
+            window.lengthBytesUTF8 = text => {
+                window.lengthBytesUTF8 = measure;
+                return 2 ** 31 - 2;
+            };
+        })()""")
+        page.type('x')
+        page.wait_until_waiting('ended')
+        report = page.tab.evaluate("document.getElementById('report').textContent")
+        expect(report == ' Vyne stopped: out of memory.', f'report: {report!r}')
+        expect(page.tab.evaluate("document.getElementById('ended').hidden") is False,
+               'the page does not offer to start again')
+        page.press('Enter')
+        page.wait_until_waiting()
+        page.answer('\r')
+        page.answer(' ')
+        expect(page.text(1) == listing, f'the listing after starting again: {page.text(1)!r}')
         page.close()
 
     def test_address_and_dropped_files_open_at_once(self):
@@ -367,6 +418,28 @@ class Suite:
         expect(listing.endswith('DROPPED .DAT LATER   .DAT'), f'listing: {listing!r}')
         page.close()
 
+    def test_a_drop_opens_after_a_long_answer_and_under_a_dotted_name(self):
+        """A file dropped at the file prompt opens when the answer typed so
+        far has run on past the prompt's row, and when its name begins with
+        "." (which the listing leaves out, as on Linux)."""
+        page = self.page()
+        page.answer('x' * 70)
+        page.drop('DROPPED.DAT', os.path.join(SAMPLES, 'CHART.DAT'))
+        expect(page.text(1) == FORMAT_PROMPT,
+               f'a drop after a long answer: {page.text(1)!r}, {page.text(25)!r}')
+        page.answer('1\r')
+        page.press('Escape')
+        page.wait_until_waiting()
+        page.answer('y\r')
+        page.drop('.chart', os.path.join(SAMPLES, 'CHART.DAT'))
+        expect(page.text(1) == FORMAT_PROMPT, f'a drop of .chart: {page.text(1)!r}, {page.text(2)!r}')
+        page.answer('1\r')
+        expect_picture(page.rows(), self.chart[0], '.chart')
+        page.press('Escape')
+        page.wait_until_waiting()
+        expect(page.text(25) == 'End [.chart]' + ANOTHER, f'end: {page.text(25)!r}')
+        page.close()
+
     def test_saved_png_is_the_rendered_screen(self):
         """Ctrl+S and the button save the screen as vyne-render's PNG of it,
         with the fax's resolution."""
@@ -388,9 +461,12 @@ class Suite:
         expected = screen.read_png(rendered)
         expect(saved[:2] == (640, 192), f'saved size {saved[:2]}')
         expect(saved[3] == expected[3], 'the saved pixels are not vyne-render\'s')
-        # 204 and 98 dots per inch are 8031 and 3858 dots per metre.
+        # 204 and 98 dots per inch are 8031 and 3858 dots per metre, as
+        # vyne-render writes them too.
         expect(saved[2]['pHYs'] == [bytes.fromhex('00001f5f 00000f12 01')],
                f"pHYs {saved[2].get('pHYs')}")
+        expect(saved[2]['pHYs'] == expected[2].get('pHYs'),
+               f"pHYs {saved[2]['pHYs']}, vyne-render's {expected[2].get('pHYs')}")
         seen = self.browser.event_count()
         page.tab.evaluate("document.getElementById('save').click()")
         self.wait_download(seen)

@@ -1,13 +1,17 @@
-#include "host/web/browser_page.h"
-
 #include <emscripten.h>
 
+#include <memory>
+#include <new>
 #include <string>
 
+#include "host/web/page.h"
+#include "host/web/page_session.h"
 #include "model/cursor_blink.h"
 
-// The page's script keeps what happens on the page as events for the
-// program to take, one at a time, front first. Strings cross as UTF-8.
+// The page of the browser that the program runs in, through the page's own
+// script (site/vyne-page.js). The script keeps what happens on the page as
+// events for the program to take, one at a time, front first. Strings cross
+// as UTF-8.
 // clang-format off
 EM_ASYNC_JS(void, vyne_page_ready, (), { await vynePage.ready(); });
 EM_ASYNC_JS(void, vyne_page_wait, (), { await vynePage.wait(); });
@@ -19,7 +23,7 @@ EM_JS(int, vyne_event_text_size, (int field), {
 EM_JS(void, vyne_event_text_copy, (int field, char* to, int size), {
     stringToUTF8(vynePage.eventText(field), to, size);
 });
-EM_JS(int, vyne_event_file_size, (int index), { return vynePage.eventFileBytes(index).length; });
+EM_JS(double, vyne_event_file_size, (int index), { return vynePage.eventFileBytes(index).length; });
 EM_JS(void, vyne_event_file_copy, (int index, unsigned char* to), {
     HEAPU8.set(vynePage.eventFileBytes(index), to);
 });
@@ -96,18 +100,42 @@ PageEvent keyEvent() {
                                  (flags & kAltGraph) != 0}};
 }
 
+// The bytes of file i of the event, copied into the program's memory; none
+// when it cannot hold that many.
+std::optional<std::vector<std::uint8_t>> fileBytes(int index) {
+    using Bytes = std::vector<std::uint8_t>;
+    const double size = vyne_event_file_size(index);
+    if (!(size <= static_cast<double>(Bytes().max_size()))) {
+        return std::nullopt;
+    }
+    try {
+        Bytes bytes(static_cast<std::size_t>(size));
+        vyne_event_file_copy(index, bytes.data());
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 PageEvent filesEvent() {
     FilesAdded added;
     added.dropped = vyne_event_number(kDropped) != 0;
     const int count = vyne_event_number(kFileCount);
     for (int i = 0; i < count; ++i) {
-        PageFile file{eventText(kFirstFileName + i),
-                      std::vector<std::uint8_t>(static_cast<std::size_t>(vyne_event_file_size(i)))};
-        vyne_event_file_copy(i, file.bytes.data());
-        added.files.push_back(std::move(file));
+        added.files.push_back({eventText(kFirstFileName + i), fileBytes(i)});
     }
     return added;
 }
+
+// Ends the event at the front, taken or not: one that the program could
+// not read is not offered again.
+class FrontEventDone {
+public:
+    FrontEventDone() = default;
+    ~FrontEventDone() { vyne_event_done(); }
+    FrontEventDone(const FrontEventDone&) = delete;
+    FrontEventDone& operator=(const FrontEventDone&) = delete;
+};
 
 class BrowserPage final : public Page {
 public:
@@ -135,28 +163,25 @@ public:
     }
 
     std::optional<PageEvent> next() override {
-        std::optional<PageEvent> event;
-        switch (vyne_event_kind()) {
+        const int kind = vyne_event_kind();
+        if (kind == kNoEvent) {
+            return std::nullopt;
+        }
+        const FrontEventDone done;
+        switch (kind) {
             case kKey:
-                event = keyEvent();
-                break;
+                return keyEvent();
             case kResize:
-                event = AreaResized{{vyne_event_number(kWidth), vyne_event_number(kHeight)}};
-                break;
+                return AreaResized{{vyne_event_number(kWidth), vyne_event_number(kHeight)}};
             case kFiles:
-                event = filesEvent();
-                break;
+                return filesEvent();
             case kSave:
-                event = SaveAsked{};
-                break;
+                return SaveAsked{};
             case kStartAgain:
-                event = StartAgainAsked{};
-                break;
+                return StartAgainAsked{};
             default:
                 return std::nullopt;
         }
-        vyne_event_done();
-        return event;
     }
     void wait() override { vyne_page_wait(); }
 
@@ -186,9 +211,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Page> openBrowserPage() {
+std::unique_ptr<PageSession> PageSession::openInBrowser() {
     vyne_page_ready();
-    return std::make_unique<BrowserPage>();
+    return std::unique_ptr<PageSession>(new PageSession(std::make_unique<BrowserPage>()));
 }
 
 }  // namespace vyne::web

@@ -100,14 +100,15 @@ MemoryDrive::Opened MemoryDrive::open(int drive, std::string_view typedBase,
     return {};
 }
 
+// A file's own name opens it whether or not the listing shows it, as a
+// host path opens a file beginning with "." on the host.
 MemoryDrive::Opened MemoryDrive::openHostPath(std::string_view hostPath) const {
-    const std::vector<Listed> listed = listing();
-    for (const Listed& entry : listed) {
-        if (entry.file->name == hostPath) {
-            return opened(*entry.file);
+    for (const File& file : files_) {
+        if (file.name == hostPath) {
+            return opened(file);
         }
     }
-    for (const Listed& entry : listed) {
+    for (const Listed& entry : listing()) {
         const ShortName& name = entry.shortName;
         const std::string shown =
             name.extension.empty() ? name.base : name.base + '.' + name.extension;

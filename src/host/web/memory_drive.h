@@ -16,20 +16,20 @@ namespace vyne::web {
 // The page's one drive, C, the current drive: the files put into the page,
 // held in memory in the order they came. Like a directory of the host it
 // lists and opens ordinary files under their 8.3 names (a long name gets its
-// alias), names beginning with "." left out; a file put in again under the
-// same name takes the old one's place.
+// alias), names beginning with "." left out, which only their own name opens;
+// a file put in again under the same name takes the old one's place.
 class MemoryDrive : public DriveFiles {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
     void add(std::string name, Bytes bytes);
-    std::size_t fileCount() const { return files_.size(); }
 
     std::optional<std::vector<ShortName>> shortNames(int drive) const override;
     Opened open(int drive, std::string_view typedBase,
                 std::string_view typedExtension) const override;
-    // A name as the page was given it, or as the listing shows it (in either
-    // case): the address's #file=NAME.
+    // A name as the page was given it, a name beginning with "." too, or as
+    // the listing shows it (in either case): the address's #file=NAME, a
+    // file dropped at the file prompt.
     Opened openHostPath(std::string_view hostPath) const override;
     Text shownNameOf(std::string_view hostPath) const override;
 

@@ -39,10 +39,11 @@ public:
     virtual void play(const std::vector<std::int16_t>& samples, int samplesPerSecond) = 0;
 };
 
-// A file put into the page: its own name and its bytes.
+// A file put into the page: its own name and its bytes, none when the
+// program's memory could not hold them.
 struct PageFile {
     std::string name;
-    std::vector<std::uint8_t> bytes;
+    std::optional<std::vector<std::uint8_t>> bytes;
     bool operator==(const PageFile&) const = default;
 };
 

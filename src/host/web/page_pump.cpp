@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kPictureName[] = "vyne-screen.png";
 constexpr char kNoPicture[] = "Only a picture on the graphics screen can be saved.";
+constexpr char kTooLarge[] = ": too large for the page's memory, not put into drive C:.";
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -76,14 +77,25 @@ void PagePump::handleKey(const BrowserKey& key) {
     }
 }
 
+// A file the program could not hold is left out, the page saying which; the
+// files already in the drive stay. A file dropped alone goes to the drop
+// handler once it is in.
 void PagePump::handleFiles(FilesAdded& added) {
-    const bool opensOne = added.dropped && added.files.size() == 1;
-    std::string first = added.files.empty() ? std::string{} : added.files.front().name;
+    const bool droppedAlone = added.dropped && added.files.size() == 1 && added.files.front().bytes;
+    const std::string first = added.files.empty() ? std::string{} : added.files.front().name;
+    std::string refused;
     for (PageFile& file : added.files) {
-        drive_.add(std::move(file.name), std::move(file.bytes));
+        if (file.bytes) {
+            drive_.add(std::move(file.name), std::move(*file.bytes));
+        } else {
+            refused += (refused.empty() ? "" : ", ") + file.name;
+        }
     }
-    if (opensOne && dropOpener_ && dropOpener_()) {
-        throw OpenDropped(std::move(first));
+    if (!refused.empty()) {
+        page_.showNotice(refused + kTooLarge);
+    }
+    if (droppedAlone && dropHandler_) {
+        dropHandler_(first);
     }
 }
 

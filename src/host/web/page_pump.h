@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "host/event_pump.h"
@@ -12,18 +11,7 @@
 
 namespace vyne::web {
 
-// A file dropped alone on the page, to be opened as the command line's
-// FILE is: thrown out of the dialogue when the entry has said that the
-// dialogue stands where it may be left for it.
-class OpenDropped : public std::exception {
-public:
-    explicit OpenDropped(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
-    const char* what() const noexcept override { return "a file was dropped to be opened"; }
-
-private:
-    std::string name_;
-};
+using DropHandler = std::function<void(const std::string& name)>;
 
 // The one event pump of a page session. It takes what happened on the page
 // and puts the viewer's keys and the break into the session's queue, and
@@ -41,9 +29,9 @@ public:
     // Whether the person asked to start again since the last look.
     bool takeStartAgain();
 
-    // Asked when a file is dropped alone: whether it is to be opened now
-    // (OpenDropped); none opens no file.
-    void setDropOpener(std::function<bool()> opener) { dropOpener_ = std::move(opener); }
+    // Told of a file dropped alone on the page, by the name it came with,
+    // once it is in the drive; what it throws comes out of the pump.
+    void setDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
 
 private:
     void handle(PageEvent& event);
@@ -56,7 +44,7 @@ private:
     MemoryDrive& drive_;
     host::KeyQueue& keys_;
     bool startAgain_ = false;
-    std::function<bool()> dropOpener_;
+    DropHandler dropHandler_;
 };
 
 }  // namespace vyne::web

@@ -14,7 +14,13 @@ PageSession::PageSession(Page& page)
     pump_.takeWaiting();
 }
 
+PageSession::PageSession(std::unique_ptr<Page> page) : PageSession(*page) {
+    ownPage_ = std::move(page);
+}
+
 namespace {
+
+constexpr std::string_view kStopped = "Vyne stopped: ";
 
 // Forgets the keys and the break typed so far; returns whether Return was
 // among them.
@@ -29,9 +35,15 @@ bool forgetKeys(host::KeyQueue& keys) {
 
 }  // namespace
 
-void PageSession::holdEnded(const Text& report) {
-    page_.showEnded(utf8Of(report));
-    pump_.setDropOpener({});
+void PageSession::holdEnded(const Text& report) { hold(utf8Of(report)); }
+
+void PageSession::holdStopped(std::string_view why) {
+    hold(std::string(kStopped) + std::string(why));
+}
+
+void PageSession::hold(std::string_view endedReport) {
+    page_.showEnded(endedReport);
+    pump_.setDropHandler({});
     forgetKeys(keys_);
     pump_.takeStartAgain();
     for (;;) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/event_pump.h"
 #include "host/key_queue.h"
@@ -21,6 +22,12 @@ namespace vyne::web {
 // its files from one run of the dialogue to the next.
 class PageSession {
 public:
+    // The session in the browser's page, through the page's own script
+    // (site/vyne-page.js); waits, giving the browser the time, until the
+    // page has put in the files it starts with. In the browser's build alone
+    // (browser_page.cpp).
+    static std::unique_ptr<PageSession> openInBrowser();
+
     explicit PageSession(Page& page);
 
     Display& display() { return display_; }
@@ -29,16 +36,26 @@ public:
     // The file the page's address names, to open at once.
     std::optional<std::string> addressFile() { return page_.addressFile(); }
 
-    // While set, a file dropped alone on the page is opened when the opener
-    // says so: OpenDropped is thrown out of the keyboard.
-    void setDropOpener(std::function<bool()> opener) { pump_.setDropOpener(std::move(opener)); }
+    // While set, told of each file dropped alone on the page, by the name it
+    // came with, once it is in the drive: what it throws comes out of the
+    // keyboard. None after an end.
+    void setDropHandler(DropHandler handler) { pump_.setDropHandler(std::move(handler)); }
 
     // After the end of the dialogue: the page says so, the screen keeps
     // showing the end (the report, if any), until the person asks to start
     // again (the button, or Return).
     void holdEnded(const Text& report);
+    // The same after the dialogue has stopped on a fault of the program's
+    // own, such as memory that ran out: the page says why (UTF-8).
+    void holdStopped(std::string_view why);
 
 private:
+    // The session that keeps its page.
+    explicit PageSession(std::unique_ptr<Page> page);
+    void hold(std::string_view endedReport);
+
+    // Before every part that uses the page, so that it goes last.
+    std::unique_ptr<Page> ownPage_;
     Page& page_;
     MemoryDrive drive_;
     WebDisplay display_;

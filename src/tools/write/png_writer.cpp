@@ -1,7 +1,6 @@
 #include "tools/write/png_writer.h"
 
-#include <cmath>
-
+#include "codec/png_density.h"
 #include "codec/png_error.h"
 #include "model/fax_resolution.h"
 #include "tools/common/tool_failure.h"
@@ -9,12 +8,6 @@
 namespace vyne::tools {
 
 namespace {
-
-constexpr double kMetresPerInch = 0.0254;
-
-std::uint32_t pixelsPerMetre(double dotsPerInch) {
-    return static_cast<std::uint32_t>(std::lround(dotsPerInch / kMetresPerInch));
-}
 
 [[noreturn]] void fail(const OutputFile& file, const codec::PngError& error) {
     if (error.kind() == codec::PngError::Kind::OutOfMemory) {
@@ -25,7 +18,7 @@ std::uint32_t pixelsPerMetre(double dotsPerInch) {
 
 // The fax's resolution, which gives the pixels the old screen's shape.
 codec::PngDensity faxDensity() {
-    return {pixelsPerMetre(kDotsPerInchAcross), pixelsPerMetre(kDotsPerInchDown), true};
+    return codec::pngDensityOfDotsPerInch(kDotsPerInchAcross, kDotsPerInchDown);
 }
 
 }  // namespace

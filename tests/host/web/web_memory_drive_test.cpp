@@ -73,7 +73,6 @@ TEST(MemoryDriveTest, AFilePutInAgainTakesTheOldOnesPlaceWhileAnOpenedOneReadsOn
     EXPECT_EQ(listed(drive), (std::vector<std::string>{"A       .DAT", "B       .DAT"}));
     EXPECT_EQ(readAll(*opened.file), "first");
     EXPECT_EQ(contentsOf(drive.open(0, "A       ", "DAT")), "second");
-    EXPECT_EQ(drive.fileCount(), 2U);
 }
 
 TEST(MemoryDriveTest, TheAddressNamesAFileByItsOwnNameOrItsShortName) {
@@ -85,6 +84,17 @@ TEST(MemoryDriveTest, TheAddressNamesAFileByItsOwnNameOrItsShortName) {
     EXPECT_EQ(contentsOf(drive.openHostPath("thin.dat")), "thin");
     EXPECT_EQ(drive.openHostPath("THIN").result, FileOpenResult::NotFound);
     EXPECT_EQ(drive.openHostPath("").result, FileOpenResult::NotFound);
+}
+
+// As `vyne .fax` opens the file on the host: only the listing leaves it out.
+TEST(MemoryDriveTest, AFileBeginningWithADotOpensByItsOwnNameAlone) {
+    MemoryDrive drive;
+    drive.add(".fax", bytesOf("hidden"));
+    drive.add("FAX", bytesOf("shown"));
+    EXPECT_EQ(contentsOf(drive.openHostPath(".fax")), "hidden");
+    EXPECT_EQ(drive.openHostPath(".FAX").result, FileOpenResult::NotFound);
+    EXPECT_EQ(listed(drive), (std::vector<std::string>{"FAX         "}));
+    EXPECT_EQ(contentsOf(drive.open(0, "FAX     ", "   ")), "shown");
 }
 
 TEST(MemoryDriveTest, AnOpenedFileKnowsItsSize) {

@@ -9,20 +9,26 @@ namespace {
 using testing::FakePage;
 using testing::pressed;
 
+using Bytes = std::vector<std::uint8_t>;
+
 PageEvent dropped(std::vector<std::string> names) {
     FilesAdded added;
     added.dropped = true;
     for (std::string& name : names) {
-        added.files.push_back({std::move(name), {'1', '2'}});
+        added.files.push_back({std::move(name), Bytes{'1', '2'}});
     }
     return added;
 }
 
 PageEvent chosen(std::string name) {
     FilesAdded added;
-    added.files.push_back({std::move(name), {'1'}});
+    added.files.push_back({std::move(name), Bytes{'1'}});
     return added;
 }
+
+// A file put in whose bytes the page could not get into the program's
+// memory: it comes without them.
+PageFile tooLarge(std::string name) { return {std::move(name), std::nullopt}; }
 
 std::vector<std::string> listed(const PageSession& session) {
     std::vector<std::string> entries;
@@ -98,23 +104,55 @@ TEST_F(PageSessionTest, F11TurnsFullScreenOnOrOff) {
     EXPECT_EQ(page.fullScreenToggles, 1);
 }
 
-TEST_F(PageSessionTest, AFileDroppedAloneOpensWhenTheEntrySaysSo) {
+struct LeaveTheDialogue {
+    std::string name;
+};
+
+// A file dropped alone goes to the drop handler by its own name once it is
+// in the drive, and what the handler throws comes out of the keyboard;
+// several files dropped, or a file chosen, do not.
+TEST_F(PageSessionTest, AFileDroppedAloneGoesToTheDropHandlerOnceInTheDrive) {
     PageSession& pageSession = start();
-    bool atPrompt = false;
-    pageSession.setDropOpener([&] { return atPrompt; });
+    std::vector<std::string> handed;
+    pageSession.setDropHandler([&](const std::string& name) {
+        handed.push_back(name + " after " + std::to_string(listed(pageSession).size()));
+        if (name == "FIVE.DAT") {
+            throw LeaveTheDialogue{name};
+        }
+    });
     page.happen({dropped({"ONE.DAT"})});
-    EXPECT_EQ(pageSession.keyboard().poll(), Key{}) << "not where it may open";
-    atPrompt = true;
-    page.happen({dropped({"TWO.DAT", "THREE.DAT"}), chosen("FOUR.DAT")});
-    EXPECT_EQ(pageSession.keyboard().poll(), Key{}) << "several files, or files chosen";
-    page.happen({dropped({"FIVE.DAT"})});
+    EXPECT_EQ(pageSession.keyboard().poll(), Key{});
+    page.happen({dropped({"TWO.DAT", "THREE.DAT"}), chosen("FOUR.DAT"), dropped({"FIVE.DAT"})});
     try {
         pageSession.keyboard().poll();
-        FAIL() << "no OpenDropped";
-    } catch (const OpenDropped& open) {
-        EXPECT_EQ(open.name(), "FIVE.DAT");
+        FAIL() << "the handler's exception did not come out";
+    } catch (const LeaveTheDialogue& leave) {
+        EXPECT_EQ(leave.name, "FIVE.DAT");
     }
-    EXPECT_EQ(listed(pageSession).size(), 5U);
+    EXPECT_EQ(handed, (std::vector<std::string>{"ONE.DAT after 1", "FIVE.DAT after 5"}));
+}
+
+// Chosen or dropped alone at the file prompt, a file the memory cannot hold
+// is left out with a notice that names it; the others come in, and the
+// files already there stay.
+TEST_F(PageSessionTest, AFileTooLargeForTheMemoryIsLeftOutAndSaidSo) {
+    page.happen({chosen("CHART.DAT")});
+    PageSession& pageSession = start();
+    std::vector<std::string> handed;
+    pageSession.setDropHandler([&](const std::string& name) { handed.push_back(name); });
+    FilesAdded several;
+    several.files = {tooLarge("BIG.DAT"), {"NEW.DAT", Bytes{'n'}}, tooLarge("HUGE.DAT")};
+    FilesAdded droppedAlone;
+    droppedAlone.dropped = true;
+    droppedAlone.files = {tooLarge("VAST.DAT")};
+    page.happen({several, droppedAlone});
+    EXPECT_EQ(pageSession.keyboard().poll(), Key{});
+    EXPECT_TRUE(handed.empty()) << "a file left out is not opened";
+    EXPECT_EQ(listed(*session), (std::vector<std::string>{"CHART   .DAT", "NEW     .DAT"}));
+    EXPECT_EQ(page.notices,
+              (std::vector<std::string>{
+                  "BIG.DAT, HUGE.DAT: too large for the page's memory, not put into drive C:.",
+                  "VAST.DAT: too large for the page's memory, not put into drive C:."}));
 }
 
 TEST_F(PageSessionTest, SavingOffersThePictureOfTheGraphicsScreen) {
@@ -154,6 +192,24 @@ TEST_F(PageSessionTest, AfterTheEndOnlyReturnOrTheButtonStartsAgain) {
     pageSession.holdEnded("");
     EXPECT_EQ(page.runningShown, 2);
     EXPECT_FALSE(pageSession.keyboard().takeBreak()) << "the break before the start is forgotten";
+}
+
+// A dialogue stopped by a fault of the program ends as a report does, the
+// page saying why, and starts again on Return with the drive as it was; a
+// file dropped meanwhile only goes into the drive.
+TEST_F(PageSessionTest, AStoppedDialogueSaysWhyAndStartsAgainWithItsFiles) {
+    page.happen({chosen("CHART.DAT")});
+    PageSession& pageSession = start();
+    std::vector<std::string> handed;
+    pageSession.setDropHandler([&](const std::string& name) { handed.push_back(name); });
+    page.thenWhileWaiting({pressed("x", "KeyX"), dropped({"LATE.DAT"})});
+    page.thenWhileWaiting({pressed("Enter", "Enter")});
+    pageSession.holdStopped("out of memory.");
+    EXPECT_EQ(page.endings, (std::vector<std::string>{"Vyne stopped: out of memory."}));
+    EXPECT_EQ(page.waits, 2) << "only Return starts again";
+    EXPECT_EQ(page.runningShown, 1);
+    EXPECT_EQ(listed(*session), (std::vector<std::string>{"CHART   .DAT", "LATE    .DAT"}));
+    EXPECT_TRUE(handed.empty());
 }
 
 }  // namespace
