@@ -14,6 +14,11 @@ add_link_options(-fexceptions)
 # slowly. Inlined less, the loop's parts are called often enough to be
 # optimised early in the first file (and run a little faster after it too).
 add_compile_options("SHELL:-mllvm -inline-threshold=40")
+# WebAssembly's 128-bit SIMD, which every current browser runs (Chromium and
+# Firefox since 2021, Safari since 16.4), with emscripten's SSE2 headers over
+# it: the decoder takes its SSE2 kernel, sixteen columns at a time, in place
+# of the portable one's eight, and draws a file in a third less time.
+add_compile_options(-msimd128 -msse2)
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version_text.h.in
     ${PROJECT_BINARY_DIR}/generated/version_text.h @ONLY)

@@ -158,8 +158,11 @@ private:
     // Runs the steps over characters that all have a successor in the data,
     // stopping early at a control sequence that is not wholly there. Returns
     // how many were taken, and whether the user abandoned the file at a full
-    // screen (then the stream must not be touched again).
-    Taken runBuffered(const std::uint8_t* data, std::size_t available) {
+    // screen (then the stream must not be touched again). A call of its own
+    // for each buffer: a JIT that replaces a function's code only at its next
+    // call (V8 for WebAssembly) runs the optimised code from the next buffer
+    // on, not from the next file.
+    [[gnu::noinline]] Taken runBuffered(const std::uint8_t* data, std::size_t available) {
         std::size_t next = 0;
         const std::size_t decodable = available - 1;
         while (next < decodable) {

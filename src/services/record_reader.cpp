@@ -1,6 +1,7 @@
 #include "services/record_reader.h"
 
 #include <cstring>
+#include <new>
 
 #include "services/disk_failure.h"
 #include "services/disk_fault.h"
@@ -8,7 +9,14 @@
 namespace vyne {
 
 RecordReader::RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault)
-    : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
+    : source_(std::move(source)),
+      onFault_(std::move(onFault)),
+      buffer_(static_cast<std::uint8_t*>(
+          ::operator new[](kChunkSize, std::align_val_t{kBufferAlignment}))) {}
+
+void RecordReader::AlignedDelete::operator()(std::uint8_t* bytes) const {
+    ::operator delete[](bytes, std::align_val_t{kBufferAlignment});
+}
 
 std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
     if (fetchChunk(site)) {
@@ -24,8 +32,8 @@ std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
 std::size_t RecordReader::fillBuffer() {
     std::size_t filled = 0;
     try {
-        while (filled < buffer_.size()) {
-            const std::size_t got = source_->read(buffer_.data() + filled, buffer_.size() - filled);
+        while (filled < kChunkSize) {
+            const std::size_t got = source_->read(buffer_.get() + filled, kChunkSize - filled);
             if (got == 0) {
                 break;
             }
@@ -65,16 +73,16 @@ bool RecordReader::fetchChunk(const CallSite& site) {
     if (const std::size_t partial = got % kRecordSize; partial != 0) {
         // The source ended inside a record: NUL fill to the record's end.
         const std::size_t filled = got + (kRecordSize - partial);
-        std::memset(buffer_.data() + got, kFill, filled - got);
+        std::memset(buffer_.get() + got, kFill, filled - got);
         length = filled;
     }
-    if (const void* stop = std::memchr(buffer_.data(), kEndOfData, got)) {
+    if (const void* stop = std::memchr(buffer_.get(), kEndOfData, got)) {
         // The data end here: no record behind it is ever fetched, so a fault
         // there is never met.
-        length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.data());
+        length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.get());
         ended_ = true;
         pendingFault_.reset();
-    } else if (got < buffer_.size() && !pendingFault_) {
+    } else if (got < kChunkSize && !pendingFault_) {
         ended_ = true;
     }
     next_ = 0;

@@ -104,7 +104,10 @@ private:
     // While the output is gathered, the stream it is copied to at commit.
     std::FILE* direct_ = nullptr;
     bool gathered_ = false;
-    std::unique_ptr<char[]> buffer_;
+    struct AlignedDelete {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char[], AlignedDelete> buffer_;
     bool committed_ = false;
 };
 

@@ -20,12 +20,19 @@ std::size_t FaxBytes::read(std::uint8_t* buffer, std::size_t size) {
                                 ? ::pread(descriptor_, buffer, size, static_cast<off_t>(at_))
                                 : ::read(descriptor_, buffer, size);
         if (got >= 0) {
-            at_ += static_cast<std::uint64_t>(got);
-            // Nothing behind the end of the data is read: a stream may go
-            // on for ever, or wait.
-            ended_ = kind_ == Kind::Stream &&
-                     std::memchr(buffer, fax::kEndOfData, static_cast<std::size_t>(got)) != nullptr;
-            return static_cast<std::size_t>(got);
+            const auto count = static_cast<std::size_t>(got);
+            at_ += count;
+            if (kind_ == Kind::Stream) {
+                // Nothing behind the end of the data is read: a stream may
+                // go on for ever, or wait.
+                ended_ = std::memchr(buffer, fax::kEndOfData, count) != nullptr;
+            } else {
+                // A file that comes short at or past the size it had when
+                // opened has ended: no read is spent to be told so. Short
+                // of that size it may only have come in pieces.
+                ended_ = count < size && at_ >= size_;
+            }
+            return count;
         }
         if (errno != EINTR) {
             error_ = errno;
