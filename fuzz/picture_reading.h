@@ -6,7 +6,17 @@
 // made while reading is counted through the sanitizers' allocation hooks.
 #pragma once
 
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC's AddressSanitizer runtime has the hooks, its headers do not declare
+// them (the replay of the seeds in the sanitized test build).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-// Arbitrary SDL events at the window's keyboard (key presses of any key
+// Arbitrary SDL events at the window's event pump (key presses of any key
 // code and modifiers, text of any bytes, window events, a close), in groups
 // that are each taken whole: every key is a character or an extended key
 // with a scan code the PC has, never more keys come than presses and
 // characters went in, text that follows text gives its printable ASCII
-// characters as they are, and the keyboard throws WindowClosed exactly when
+// characters as they are, and the pump throws WindowClosed exactly when
 // a close or quit came. SDL runs on its offscreen video and dummy audio
 // drivers: no display is needed.
 #include <SDL.h>
@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "host/event_pump.h"
+#include "host/key_queue.h"
 #include "host/window/window_display.h"
-#include "host/window/window_keyboard.h"
+#include "host/window/window_event_pump.h"
 #include "host/window/window_session.h"
 #include "model/scan_codes.h"
 
@@ -107,7 +109,7 @@ std::set<std::uint8_t> knownScanCodes() {
 vyne::host::WindowSession& session() {
     static const std::unique_ptr<vyne::host::WindowSession> open = [] {
         return vyne::host::WindowSession::open(
-            {"offscreen", "dummy", vyne::host::PixelSize{640, 400}});
+            {"offscreen", "dummy", vyne::PixelSize{640, 400}});
     }();
     return *open;
 }
@@ -227,7 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vyne::host::WindowSession& window = session();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    vyne::host::WindowKeyboard keyboard(window.windowDisplay());
+    vyne::host::KeyQueue queue;
+    vyne::host::WindowEventPump pump(window.windowDisplay(), queue);
+    vyne::host::PumpedKeyboard keyboard(pump, queue);
     Input input(data, size);
     while (!input.done()) {
         Group group = readGroup(input);
