@@ -42,7 +42,7 @@ set(VYNE_LAYER_USES_app model fax services viewer host terminal window web)
 set(VYNE_LAYER_PUBLIC_model "*")
 set(VYNE_LAYER_PUBLIC_fax "*")
 set(VYNE_LAYER_PUBLIC_services "*")
-set(VYNE_LAYER_PUBLIC_viewer main_loop.h)
+set(VYNE_LAYER_PUBLIC_viewer main_loop.h dialogue.h)
 set(VYNE_LAYER_PUBLIC_codec "*")
 set(VYNE_LAYER_PUBLIC_host command_words.h drives.h event_pump.h host_file.h key_queue.h
     program_entry.h)

@@ -9,24 +9,11 @@
 #include "host/drives.h"
 #include "host/terminal/terminal_session.h"
 #include "host/window/window_session.h"
-#include "services/console.h"
 #include "services/exit_status.h"
-#include "services/file_service.h"
 #include "services/program_end.h"
-#include "viewer/main_loop.h"
+#include "viewer/dialogue.h"
 
 namespace {
-
-// Runs the dialogue on the host until the program ends.
-vyne::ProgramEnd runDialogue(vyne::ViewerHost& host, const vyne::RunViewer& run) {
-    vyne::Console console(host, host);
-    vyne::FileService files(console, run.drives);
-    try {
-        vyne::MainLoop(console, files, run.file).run();
-    } catch (const vyne::ProgramEnd& end) {
-        return end;
-    }
-}
 
 void writeReport(const vyne::ProgramEnd& end) {
     if (!end.report().empty()) {
@@ -58,7 +45,7 @@ vyne::ViewerHost openHost(const vyne::RunViewer& run) {
 int runViewer(const vyne::RunViewer& run) {
     vyne::ViewerHost host = openHost(run);
     try {
-        const vyne::ProgramEnd end = runDialogue(host, run);
+        const vyne::ProgramEnd end = vyne::runDialogue(host, host, run.drives, run.file);
         host.closeTerminal();
         writeReport(end);
         if (host.window() != nullptr && !end.report().empty()) {

@@ -10,9 +10,8 @@
 #include <string>
 
 #include "host/web/page_session.h"
-#include "services/console.h"
-#include "services/file_service.h"
 #include "services/program_end.h"
+#include "viewer/dialogue.h"
 #include "viewer/main_loop.h"
 
 namespace {
@@ -64,20 +63,13 @@ private:
 };
 
 // Runs the dialogue until the program ends, with a file to open at once if
-// one is given.
-vyne::ProgramEnd runDialogue(vyne::web::PageSession& session,
-                             const std::optional<std::string>& startFile) {
-    vyne::Console console(session.display(), session.keyboard());
-    vyne::FileService files(console, session.drive());
+// one is given, and a file dropped at the file prompt opened in its place.
+vyne::ProgramEnd runPageDialogue(vyne::web::PageSession& session,
+                                 const std::optional<std::string>& startFile) {
     FilePromptWatch watch;
     const DroppedFileOpening opening(session, watch);
-    vyne::MainLoop loop(console, files, startFile);
-    loop.observeFilePrompt(watch);
-    try {
-        loop.run();
-    } catch (const vyne::ProgramEnd& end) {
-        return end;
-    }
+    return vyne::runDialogue(session.display(), session.keyboard(), session.drive(), startFile,
+                             &watch);
 }
 
 }  // namespace
@@ -94,7 +86,7 @@ int main() {
                 session->holdStopped(*stopped);
                 stopped.reset();
             }
-            const vyne::ProgramEnd end = runDialogue(*session, startFile);
+            const vyne::ProgramEnd end = runPageDialogue(*session, startFile);
             startFile.reset();
             session->holdEnded(end.report());
         } catch (const OpenDropped& dropped) {
