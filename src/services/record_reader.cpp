@@ -1,7 +1,6 @@
 #include "services/record_reader.h"
 
 #include <cstring>
-#include <new>
 
 #include "services/disk_failure.h"
 #include "services/disk_fault.h"
@@ -9,14 +8,7 @@
 namespace vyne {
 
 RecordReader::RecordReader(std::unique_ptr<ByteSource> source, FaultHandler onFault)
-    : source_(std::move(source)),
-      onFault_(std::move(onFault)),
-      buffer_(static_cast<std::uint8_t*>(
-          ::operator new[](kChunkSize, std::align_val_t{kBufferAlignment}))) {}
-
-void RecordReader::AlignedDelete::operator()(std::uint8_t* bytes) const {
-    ::operator delete[](bytes, std::align_val_t{kBufferAlignment});
-}
+    : source_(std::move(source)), onFault_(std::move(onFault)), buffer_(kChunkSize) {}
 
 std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
     if (fetchChunk(site)) {
@@ -32,8 +24,8 @@ std::uint8_t RecordReader::readAfterChunk(const CallSite& site) {
 std::size_t RecordReader::fillBuffer() {
     std::size_t filled = 0;
     try {
-        while (filled < kChunkSize) {
-            const std::size_t got = source_->read(buffer_.get() + filled, kChunkSize - filled);
+        while (filled < buffer_.size()) {
+            const std::size_t got = source_->read(buffer_.data() + filled, buffer_.size() - filled);
             if (got == 0) {
                 break;
             }
@@ -73,16 +65,16 @@ bool RecordReader::fetchChunk(const CallSite& site) {
     if (const std::size_t partial = got % kRecordSize; partial != 0) {
         // The source ended inside a record: NUL fill to the record's end.
         const std::size_t filled = got + (kRecordSize - partial);
-        std::memset(buffer_.get() + got, kFill, filled - got);
+        std::memset(buffer_.data() + got, kFill, filled - got);
         length = filled;
     }
-    if (const void* stop = std::memchr(buffer_.get(), kEndOfData, got)) {
+    if (const void* stop = std::memchr(buffer_.data(), kEndOfData, got)) {
         // The data end here: no record behind it is ever fetched, so a fault
         // there is never met.
-        length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.get());
+        length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - buffer_.data());
         ended_ = true;
         pendingFault_.reset();
-    } else if (got < kChunkSize && !pendingFault_) {
+    } else if (got < buffer_.size() && !pendingFault_) {
         ended_ = true;
     }
     next_ = 0;

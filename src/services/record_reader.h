@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
+#include <vector>
 
 #include "fax/fax_format.h"
 #include "services/byte_source.h"
@@ -23,10 +23,6 @@ class RecordReader {
 public:
     static constexpr std::size_t kRecordSize = 128;
     static constexpr std::size_t kChunkSize = 64 * 1024;
-    // The buffer starts on a page, as the file's pages do: the kernel copies
-    // them several times more slowly into a buffer that starts a few bytes
-    // past a page's start, where a fresh one from the system lies.
-    static constexpr std::size_t kBufferAlignment = 4096;
     static constexpr std::uint8_t kEndOfData = fax::kEndOfData;
     static constexpr std::uint8_t kFill = 0;
 
@@ -60,7 +56,7 @@ public:
 
     // The characters that are buffered and certain to be data, for loops
     // that take many at a time; consume(n) takes n of them.
-    const std::uint8_t* buffered() const { return buffer_.get() + next_; }
+    const std::uint8_t* buffered() const { return buffer_.data() + next_; }
     std::size_t bufferedCount() const { return end_ - next_; }
     void consume(std::size_t count) { next_ += count; }
 
@@ -83,10 +79,7 @@ private:
     std::unique_ptr<ByteSource> source_;
     FaultHandler onFault_;
     std::function<void()> beforeChunk_;
-    struct AlignedDelete {
-        void operator()(std::uint8_t* bytes) const;
-    };
-    std::unique_ptr<std::uint8_t[], AlignedDelete> buffer_;
+    std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
     std::size_t end_ = 0;
     std::uint64_t bytesRead_ = 0;

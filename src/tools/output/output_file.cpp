@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "host/program_entry.h"
 #include "tools/common/name_destination.h"
@@ -22,8 +21,6 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kModeBits = 07777;
 constexpr std::size_t kCopyBytes = 1 << 16;
-constexpr std::size_t kBufferBytes = 256 << 10;
-constexpr std::align_val_t kBufferAlignment{4096};
 constexpr std::string_view kProcDescriptors = "/proc/self/fd/";
 
 mode_t readUmask() {
@@ -180,20 +177,12 @@ void OutputFile::openInPlace() {
 }
 
 // Whole screens are written at a time: a buffer of many of them keeps the
-// system calls few, and one that stays in the processor's second-level
-// cache with the page and the input is copied out fastest (1 MiB took longer
-// than 256 KiB to PBM). It starts on a page, as the file's pages do: the
-// kernel copies several times more slowly from a buffer a few bytes short of
-// a page's end, and a little more slowly from one a few bytes past a page's
-// start, where a fresh one from the system lies.
+// system calls few.
 void OutputFile::useLargeBuffer() {
-    buffer_.reset(static_cast<char*>(::operator new[](kBufferBytes, kBufferAlignment)));
+    constexpr std::size_t kBufferBytes = 1 << 20;
     // Left unset: only the part that is written to is ever touched.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
-}
-
-void OutputFile::AlignedDelete::operator()(char* bytes) const {
-    ::operator delete[](bytes, kBufferAlignment);
 }
 
 OutputFile::OwnedDescriptor::~OwnedDescriptor() {

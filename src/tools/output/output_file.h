@@ -104,10 +104,7 @@ private:
     // While the output is gathered, the stream it is copied to at commit.
     std::FILE* direct_ = nullptr;
     bool gathered_ = false;
-    struct AlignedDelete {
-        void operator()(char* bytes) const;
-    };
-    std::unique_ptr<char[], AlignedDelete> buffer_;
+    std::unique_ptr<char[]> buffer_;
     bool committed_ = false;
 };
 
