@@ -108,8 +108,7 @@ std::set<std::uint8_t> knownScanCodes() {
 
 vyne::host::WindowSession& session() {
     static const std::unique_ptr<vyne::host::WindowSession> open = [] {
-        return vyne::host::WindowSession::open(
-            {"offscreen", "dummy", vyne::PixelSize{640, 400}});
+        return vyne::host::WindowSession::open({"offscreen", "dummy", vyne::PixelSize{640, 400}});
     }();
     return *open;
 }

@@ -1,5 +1,7 @@
 // The terminal's event pump and the keyboard over it, reading a pipe in
 // place of a terminal.
+#include "host/terminal/terminal_event_pump.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -15,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/terminal/terminal_event_pump.h"
 #include "model/scan_codes.h"
 #include "support/key_text.h"
 
