@@ -29,20 +29,31 @@ bool PumpedKeyboard::takeBreak() {
 
 PacedDisplay::PacedDisplay(Display& display, EventPump& pump,
                            std::chrono::steady_clock::duration frame, SessionClock clock)
-    : display_(display), pump_(pump), frame_(frame), clock_(std::move(clock)), shownAt_(clock_()) {}
+    : display_(display), pump_(pump), frame_(frame), clock_(std::move(clock)) {}
 
+// Presents come many times a second while a person types or turns pages,
+// and the clock is not cheap to read on every host (a call out to the page's
+// script in a browser): the frame after a present is counted from the next
+// look, which a long drawing takes before its next chunk.
 void PacedDisplay::present(const ScreenModel& screen) {
     display_.present(screen);
-    shownAt_ = clock_();
+    shownAt_.reset();
 }
 
 void PacedDisplay::frameMayBeDue(const ScreenModel& screen) {
-    if (clock_() - shownAt_ < frame_) {
+    const std::chrono::steady_clock::time_point now = clock_();
+    if (!shownAt_) {
+        shownAt_ = now;
+        return;
+    }
+    if (now - *shownAt_ < frame_) {
         return;
     }
     // A new size or an uncovered window is drawn by the present that follows.
     pump_.takeAllWaiting();
-    present(screen);
+    display_.present(screen);
+    pump_.frameDrawn();
+    shownAt_ = clock_();
 }
 
 }  // namespace vyne::host

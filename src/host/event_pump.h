@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "host/key_queue.h"
 #include "services/display.h"
@@ -28,6 +29,10 @@ public:
     // typed keys is seen at once. A host that takes everything anyway need
     // not tell the two apart.
     virtual void takeAllWaiting() { takeWaiting(); }
+    // After a frame presented while a picture is drawn: a host that shows
+    // its screen only when the program gives it the time (a web page) shows
+    // it now and is given a moment.
+    virtual void frameDrawn() {}
     // Sleeps until an event comes or something of the session falls due (a
     // blink, the end of a beep, the pause that ends a lone Esc), and takes
     // that event.
@@ -70,7 +75,9 @@ private:
     EventPump& pump_;
     std::chrono::steady_clock::duration frame_;
     SessionClock clock_;
-    std::chrono::steady_clock::time_point shownAt_;
+    // When the last frame was shown; none until the first look after a
+    // present.
+    std::optional<std::chrono::steady_clock::time_point> shownAt_;
 };
 
 }  // namespace vyne::host

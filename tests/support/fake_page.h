@@ -32,6 +32,10 @@ public:
     int rate = 48000;
     std::vector<std::size_t> played;
     int waits = 0;
+    // The moments given while the program works, and the rows shown by
+    // each one's start.
+    int pauses = 0;
+    std::vector<std::size_t> rowsShownAtPause;
     std::deque<std::vector<web::PageEvent>> batches;
     std::deque<web::PageEvent> events;
     int fullScreenToggles = 0;
@@ -76,6 +80,10 @@ public:
         }
         happen(std::move(batches.front()));
         batches.pop_front();
+    }
+    void pause() override {
+        ++pauses;
+        rowsShownAtPause.push_back(shownRows.size());
     }
     void toggleFullScreen() override { ++fullScreenToggles; }
     void offerDownload(std::string_view name, const std::vector<std::uint8_t>& bytes) override {

@@ -157,8 +157,10 @@ private:
 
 // 31 bands of 80 KiB that never fill a screen: each lights its first 640
 // columns and then runs on past the right edge. Read in chunks of 64 KiB at
-// 4 ms each, with a frame of 20 ms: the page is shown after every fifth
-// chunk (at 20, 40, ... 140 ms; the 39 chunks end at 156 ms), never sooner,
+// 4 ms each, with a frame of 20 ms. The first chunk is read as the file
+// opens; the look before the second, at 4 ms, starts the frame after the
+// last present. The page is then shown after every fifth chunk from the
+// sixth (at 24, 44, ... 144 ms; the 39 chunks end at 156 ms), never sooner,
 // and shows every band that began before: after n chunks ceil(4n / 5).
 TEST(FaxStreamDecoder, APictureWithoutAScreenPauseIsShownAsItIsDrawnOnceAFrame) {
     constexpr std::size_t kBandBytes = 80 * 1024;
@@ -187,7 +189,7 @@ TEST(FaxStreamDecoder, APictureWithoutAScreenPauseIsShownAsItIsDrawnOnceAFrame) 
 
     ASSERT_EQ(host.frames.size(), 7U);
     for (std::size_t i = 0; i < host.frames.size(); ++i) {
-        const int chunks = 5 * static_cast<int>(i + 1);
+        const int chunks = 5 * static_cast<int>(i + 1) + 1;
         EXPECT_EQ(host.frames[i].at, TimePoint{} + chunks * ReadingTime::kPerChunk) << i;
         EXPECT_EQ(host.frames[i].bands, (4 * chunks + 4) / 5) << i;
     }

@@ -418,6 +418,53 @@ class Suite:
         expect(listing.endswith('DROPPED .DAT LATER   .DAT'), f'listing: {listing!r}')
         page.close()
 
+    def test_a_long_picture_is_shown_as_it_is_drawn(self):
+        """A file that never fills a screen is shown as it decodes: the page
+        paints frames meanwhile, and those frames no longer show the format
+        prompt, which stayed on the canvas until the decoding ended."""
+        page = self.page()
+        # One band of 256 MiB that never ends ('o', a column character, the
+        # band running on past the right edge), made in the page and dropped
+        # there at the file prompt: it opens at once.
+        page.tab.evaluate("""(() => {
+            const transfer = new DataTransfer();
+            const band = new Uint8Array(256 * 2 ** 20).fill('o'.charCodeAt(0));
+            transfer.items.add(new File([band], 'LONG.DAT'));
+            document.body.dispatchEvent(new DragEvent('drop', {
+                dataTransfer: transfer, bubbles: true, cancelable: true}));
+        })()""")
+        deadline = time.monotonic() + 30
+        while page.text(1) != FORMAT_PROMPT and time.monotonic() < deadline:
+            time.sleep(0.05)
+        page.wait_until_waiting()
+        expect(page.text(1) == FORMAT_PROMPT, f'after the drop: {page.text(1)!r}')
+        # Each frame the page paints while the program runs notes whether the
+        # canvas's top eight rows are still those of the format prompt.
+        page.tab.evaluate("""(() => {
+            const topRows = () => document.getElementById('screen').getContext('2d')
+                .getImageData(0, 0, 640, 8).data.join();
+            const prompt = topRows();
+            window.promptInPaints = [];
+            const look = () => {
+                if (document.body.dataset.state === 'running') {
+                    window.promptInPaints.push(topRows() === prompt);
+                }
+                requestAnimationFrame(look);
+            };
+            requestAnimationFrame(look);
+        })()""")
+        page.type('\r')
+        page.wait_until_waiting()
+        prompt_shown = page.tab.evaluate('window.promptInPaints')
+        expect(len(prompt_shown) >= 2, f'{len(prompt_shown)} frames painted while the file decoded')
+        expect(not all(prompt_shown),
+               'every frame painted while the file decoded showed the format prompt')
+        # The data end inside the first screen, which pauses as every screen does.
+        expect(page.text(25) == 'Screen:  1', f'at the end of the data: {page.text(25)!r}')
+        page.answer(' ')
+        expect(page.text(25) == 'End [LONG.DAT]' + ANOTHER, f'end: {page.text(25)!r}')
+        page.close()
+
     def test_a_drop_opens_after_a_long_answer_and_under_a_dotted_name(self):
         """A file dropped at the file prompt opens when the answer typed so
         far has run on past the prompt's row, and when its name begins with

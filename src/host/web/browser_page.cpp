@@ -15,6 +15,7 @@
 // clang-format off
 EM_ASYNC_JS(void, vyne_page_ready, (), { await vynePage.ready(); });
 EM_ASYNC_JS(void, vyne_page_wait, (), { await vynePage.wait(); });
+EM_ASYNC_JS(void, vyne_page_pause, (), { await vynePage.pause(); });
 EM_JS(int, vyne_event_kind, (), { return vynePage.eventKind(); });
 EM_JS(int, vyne_event_number, (int field), { return vynePage.eventNumber(field); });
 EM_JS(int, vyne_event_text_size, (int field), {
@@ -184,6 +185,7 @@ public:
         }
     }
     void wait() override { vyne_page_wait(); }
+    void pause() override { vyne_page_pause(); }
 
     void toggleFullScreen() override { vyne_page_toggle_full_screen(); }
     void offerDownload(std::string_view name, const std::vector<std::uint8_t>& bytes) override {

@@ -72,6 +72,9 @@ public:
     // Gives the page the time until an event happens, the program shown as
     // waiting meanwhile.
     virtual void wait() = 0;
+    // Gives the page a moment, as short as it allows, to show what the
+    // canvas holds and to keep what happens; the program is still at work.
+    virtual void pause() = 0;
 };
 
 // What the page does for the program besides its screen and sound.

@@ -34,6 +34,11 @@ void PagePump::waitForEvent() {
     takeWaiting();
 }
 
+void PagePump::frameDrawn() {
+    display_.show();
+    page_.pause();
+}
+
 bool PagePump::takeStartAgain() {
     const bool asked = startAgain_;
     startAgain_ = false;

@@ -25,6 +25,8 @@ public:
     // Shows the display and gives the page the time until an event
     // happens; then takes the events.
     void waitForEvent() override;
+    // Shows the frame and gives the page a moment to paint it.
+    void frameDrawn() override;
 
     // Whether the person asked to start again since the last look.
     bool takeStartAgain();

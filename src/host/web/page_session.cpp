@@ -1,16 +1,28 @@
 #include "host/web/page_session.h"
 
+#include <utility>
+
 #include "model/cp437_unicode.h"
 
 namespace vyne::web {
 
+namespace {
+
+// While a picture is drawn with no wait, the canvas is shown 30 times a
+// second, as a terminal is: each time the page is given a moment to paint
+// it, which costs the drawing a little (big.dat decodes some 3 % slower).
+constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 30;
+
+}  // namespace
+
 // What the page did before the session began, its first files among it,
 // is taken at once: a file that the address names is in the drive.
-PageSession::PageSession(Page& page)
+PageSession::PageSession(Page& page, host::SessionClock clock)
     : page_(page),
       display_(page, page),
       pump_(page, display_, drive_, keys_),
-      keyboard_(pump_, keys_) {
+      keyboard_(pump_, keys_),
+      paced_(display_, pump_, kFrame, std::move(clock)) {
     pump_.takeWaiting();
 }
 

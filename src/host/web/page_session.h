@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,12 @@ public:
     // (browser_page.cpp).
     static std::unique_ptr<PageSession> openInBrowser();
 
-    explicit PageSession(Page& page);
+    // The session's clock is the steady clock unless a test gives its own.
+    explicit PageSession(Page& page, host::SessionClock clock = std::chrono::steady_clock::now);
 
-    Display& display() { return display_; }
+    // What the dialogue presents goes to the canvas when the program waits,
+    // and while a picture is drawn with no wait, once a frame.
+    Display& display() { return paced_; }
     Keyboard& keyboard() { return keyboard_; }
     const DriveFiles& drive() const { return drive_; }
     // The file the page's address names, to open at once.
@@ -62,6 +66,7 @@ private:
     host::KeyQueue keys_;
     PagePump pump_;
     host::PumpedKeyboard keyboard_;
+    host::PacedDisplay paced_;
 };
 
 }  // namespace vyne::web

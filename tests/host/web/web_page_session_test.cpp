@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "host/web/page_session.h"
 #include "support/fake_page.h"
 
@@ -87,6 +89,40 @@ TEST_F(PageSessionTest, WaitingGivesThePageTheTimeUntilAKey) {
     EXPECT_EQ(page.waits, 2) << "a new size wakes the program, which waits on";
     EXPECT_EQ(page.shownRows.size(), 1U) << "the screen is shown before the page gets the time";
     EXPECT_EQ(page.cursors.size(), 1U);
+}
+
+// While a picture is drawn and no key is read, the page is shown and given
+// a moment at most once a frame (30 a second), and what happened on it
+// meanwhile is taken.
+TEST(PageSessionDrawing, APictureDrawnWithoutAWaitIsShownOnceAFrame) {
+    FakePage page;
+    // Each look at the clock is 10 ms after the one before.
+    auto now = std::chrono::steady_clock::time_point{};
+    PageSession session(page, [&now] { return now += std::chrono::milliseconds(10); });
+    ScreenModel screen;
+    screen.mode = ScreenMode::Graphics;
+    session.display().present(screen);
+    page.happen({pressed("x", "KeyX")});
+
+    std::vector<int> pausedAt;
+    for (int chunk = 1; chunk <= 13; ++chunk) {
+        screen.page.setPixel(chunk, 0);
+        session.display().frameMayBeDue(screen);
+        if (page.pauses > static_cast<int>(pausedAt.size())) {
+            pausedAt.push_back(chunk);
+        }
+    }
+    // The first chunk's look, at 10 ms, starts the frame after the present;
+    // the fifth, at 50 ms, is the first 33 ms or more past it. After that
+    // frame the clock says 60 ms: the ninth chunk (100 ms) shows the next,
+    // and so on.
+    EXPECT_EQ(pausedAt, (std::vector<int>{5, 9, 13}));
+    EXPECT_EQ(page.waits, 0) << "drawing never waits for the page";
+    ASSERT_EQ(page.rowsShownAtPause.size(), 3U);
+    EXPECT_EQ(page.rowsShownAtPause[0], 1U) << "the frame is on the canvas before the pause";
+    EXPECT_EQ(page.pixel(13, 0), 0xffffffU) << "the screen of the last chunk";
+    EXPECT_EQ(page.pixel(14, 0), 0x000000U);
+    EXPECT_EQ(session.keyboard().poll(), Key::character('x')) << "the key was taken meanwhile";
 }
 
 TEST_F(PageSessionTest, CtrlBreakEndsTheWaitWithTheBreakFlag) {

@@ -36,6 +36,15 @@ const vynePage = (() => {
     let sounding = null;
     let noticeTimer = 0;
     let firstFrameShown = false;
+    // A message to the page's own port is handled as soon as the browser
+    // has done what is due, a frame among it, without the delay of a timer.
+    const pauseChannel = new MessageChannel();
+    let pauseEnd = null;
+    pauseChannel.port1.onmessage = () => {
+        const resume = pauseEnd;
+        pauseEnd = null;
+        resume();
+    };
 
     // The page's state for whoever looks at it: loading, running, waiting
     // (the program waits for the person and every event has been taken) or
@@ -272,6 +281,14 @@ const vynePage = (() => {
         },
         // When the program last began to wait, for the benchmarks.
         waitingSince: 0,
+        // Resolves once the browser has had a moment: the program is
+        // drawing and takes no events meanwhile, but the canvas is shown.
+        pause() {
+            return new Promise(resolve => {
+                pauseEnd = resolve;
+                pauseChannel.port2.postMessage(null);
+            });
+        },
 
         eventKind() {
             return events.length > 0 ? events[0].kind : 0;
