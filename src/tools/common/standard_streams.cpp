@@ -5,10 +5,16 @@
 #include <cerrno>
 
 #include "host/program_entry.h"
+#include "model/quoted_name.h"
 #include "tools/common/name_destination.h"
 #include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
+
+std::string shownName(const std::string& name, int descriptor) {
+    return name == kStandardStreamName ? std::string(host::standardStreamName(descriptor))
+                                       : quotedName(name);
+}
 
 void refuseClosedStream(int descriptor) {
     if (host::closedAtStart(descriptor)) {

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vyne::tools {
+
+// The name that stands for the standard input or output where a file's name
+// goes.
+inline constexpr std::string_view kStandardStreamName = "-";
+
+// A name as messages show it: the standard stream (given by descriptor)
+// for "-", else the name quoted.
+std::string shownName(const std::string& name, int descriptor);
 
 // A standard stream that the program was started without is closed to the
 // user, though /dev/null stands there (so that no file the program opens

@@ -49,7 +49,7 @@ OutputFile::OutputFile(std::string name, const OutputNames& names) : name_(std::
     if (name_ == kStandardOutput) {
         refuseClosedStream(STDOUT_FILENO);
         route_ = Route::StandardOutput;
-        displayName_ = host::standardStreamName(STDOUT_FILENO);
+        displayName_ = shownName(name_, STDOUT_FILENO);
         struct stat status {};
         if (::fstat(STDOUT_FILENO, &status) == 0) {
             names.refuseInput(status, displayName_);
@@ -227,17 +227,6 @@ std::FILE* OutputFile::seekableStream() {
         gathered_ = true;
     }
     return stream_;
-}
-
-std::optional<std::string> OutputFile::pathForWholeWrite() const {
-    if (route_ != Route::Replacement) {
-        return std::nullopt;
-    }
-    std::string path = std::string(kProcDescriptors) + std::to_string(::fileno(stream_));
-    if (::access(path.c_str(), W_OK) != 0) {
-        return std::nullopt;
-    }
-    return path;
 }
 
 void OutputFile::write(const void* bytes, std::size_t count) {

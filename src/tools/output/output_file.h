@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/common/standard_streams.h"
 #include "tools/output/interrupt_cleanup.h"
 #include "tools/output/output_names.h"
 
@@ -26,7 +27,7 @@ namespace vyne::tools {
 // ever replaced. No output replaces an input of its run.
 class OutputFile {
 public:
-    static constexpr std::string_view kStandardOutput = "-";
+    static constexpr std::string_view kStandardOutput = kStandardStreamName;
 
     // Throws ToolFailure when the file cannot be created, or would be one
     // of the inputs that names protects.
@@ -48,12 +49,6 @@ public:
     // into a descriptor or in place is then gathered in an unnamed
     // temporary file and copied out at commit. Throws ToolFailure.
     std::FILE* seekableStream();
-
-    // A path by which a library that writes a whole file by its name can
-    // write this one from its start, as long as nothing was written to it
-    // here: the file being made, as /proc/self/fd shows it. None for what
-    // is written into as it stands, and where /proc is not there.
-    std::optional<std::string> pathForWholeWrite() const;
 
     // Writes bytes again at offset from the start, then goes on at the end.
     // Throws ToolFailure.

@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include "host/program_entry.h"
+#include "tools/common/standard_streams.h"
 #include "tools/common/tool_failure.h"
 
 namespace vyne::tools {
 
 namespace {
-
-constexpr const char* kStandardInput = "-";
 
 std::string withoutTrailingSlashes(std::string directory) {
     while (directory.size() > 1 && directory.back() == '/') {
@@ -36,14 +35,9 @@ std::string namePartOf(const std::string& path) {
 
 void OutputNames::protectInput(const std::string& name) {
     struct stat status {};
-    if (name == kStandardInput) {
-        if (::fstat(STDIN_FILENO, &status) == 0) {
-            protectInput(std::string(host::standardStreamName(STDIN_FILENO)), status);
-        }
-        return;
-    }
-    if (::stat(name.c_str(), &status) == 0) {
-        protectInput(quotedName(name), status);
+    const bool standard = name == kStandardStreamName;
+    if (standard ? ::fstat(STDIN_FILENO, &status) == 0 : ::stat(name.c_str(), &status) == 0) {
+        protectInput(shownName(name, STDIN_FILENO), status);
     }
 }
 

@@ -2,15 +2,16 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "host/program_entry.h"
 #include "tools/common/standard_streams.h"
 #include "tools/common/tool_failure.h"
 #include "tools/read/pbm_reader.h"
+#include "tools/read/picture_signature.h"
 #include "tools/read/png_reader.h"
 #include "tools/read/tiff_reader.h"
 
@@ -25,14 +26,12 @@ constexpr char kRawPbm = '4';
 // A TIFF begins with its byte order, "II" or "MM", and 42 in that order;
 // a BigTIFF with 43.
 constexpr std::size_t kTiffMagicSize = 4;
-constexpr std::array<std::string_view, 4> kTiffMagics{
-    std::string_view("II*\0", kTiffMagicSize), std::string_view("MM\0*", kTiffMagicSize),
-    std::string_view("II+\0", kTiffMagicSize), std::string_view("MM\0+", kTiffMagicSize)};
 constexpr std::size_t kCopyBytes = 1 << 16;
 
+// A TIFF file, classic or big, by the first kTiffMagicSize bytes.
 bool isTiff(const std::array<std::uint8_t, PngReader::kSignatureSize>& start) {
-    const std::string_view magic(reinterpret_cast<const char*>(start.data()), kTiffMagicSize);
-    return std::find(kTiffMagics.begin(), kTiffMagics.end(), magic) != kTiffMagics.end();
+    const std::optional<std::string_view> format = pictureFormatOf(start.data(), kTiffMagicSize);
+    return format == "TIFF" || format == "BigTIFF";
 }
 
 // A stream that cannot go back to its start is copied, from its first
@@ -102,9 +101,7 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page,
 
 PictureFile::PictureFile(const std::string& name, std::optional<std::uint32_t> page,
                          std::uint32_t columnLimit)
-    : displayName_(name == kStandardInput ? std::string(host::standardStreamName(STDIN_FILENO))
-                                          : quotedName(name)),
-      pageChosen_(page.has_value()) {
+    : displayName_(shownName(name, STDIN_FILENO)), pageChosen_(page.has_value()) {
     if (name == kStandardInput) {
         refuseClosedStream(STDIN_FILENO);
         stream_ = stdin;

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "tools/common/standard_streams.h"
 #include "tools/read/picture_reader.h"
 
 namespace vyne::tools {
@@ -16,7 +18,7 @@ namespace vyne::tools {
 // have only page 1. Rows are read up to columnLimit pixels.
 class PictureFile {
 public:
-    static constexpr const char* kStandardInput = "-";
+    static constexpr std::string_view kStandardInput = kStandardStreamName;
     static constexpr std::uint32_t kWholeRows = UINT32_MAX;
 
     // Throws ToolFailure when the file cannot be opened or is neither.

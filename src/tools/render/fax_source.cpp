@@ -57,9 +57,7 @@ private:
 }  // namespace
 
 FaxSource::FaxSource(const std::string& path, Warn warn)
-    : displayName_(path == kStandardInput ? std::string(host::standardStreamName(STDIN_FILENO))
-                                          : quotedName(path)),
-      warn_(std::move(warn)) {
+    : displayName_(shownName(path, STDIN_FILENO)), warn_(std::move(warn)) {
     if (path == kStandardInput) {
         refuseClosedStream(STDIN_FILENO);
         // Read from where it stands, as a stream, whatever it is.

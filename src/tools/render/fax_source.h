@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "services/record_reader.h"
+#include "tools/common/standard_streams.h"
 #include "tools/common/warn.h"
 #include "tools/render/fax_input.h"
 
@@ -17,7 +19,7 @@ namespace vyne::tools {
 // times; a stream, and standard input, once.
 class FaxSource {
 public:
-    static constexpr const char* kStandardInput = "-";
+    static constexpr std::string_view kStandardInput = kStandardStreamName;
 
     // Throws ToolFailure when the input cannot be opened. The first read
     // warns when the data begin like a picture file of a known format.
