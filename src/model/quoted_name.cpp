@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
+
+#include "model/utf8_encoding.h"
 
 namespace vyne {
 
@@ -23,53 +24,15 @@ constexpr std::array<std::pair<char, std::string_view>, 5> kNamedEscapes{{
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7f;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
-// The C1 controls, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8.
-constexpr unsigned char kC1Lead = 0xc2;
-constexpr unsigned char kLastC1Trail = 0x9f;
+// The C1 controls, which a terminal acts on as it does on ESC sequences.
+constexpr char32_t kFirstC1 = 0x80;
+constexpr char32_t kLastC1 = 0x9f;
 
 void appendHex(std::string& text, unsigned char byte) {
     text += kBackslash;
     text += 'x';
     text += kHexDigits[byte >> 4];
     text += kHexDigits[byte & 0xf];
-}
-
-// How many bytes the well-formed UTF-8 character at the start of bytes
-// takes; 0 when it is not one (a stray byte, a cut or overlong sequence, a
-// surrogate, beyond U+10FFFF).
-std::size_t utf8Length(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        low = 0x80;
-        high = 0x7ff;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        low = 0x800;
-        high = 0xffff;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        low = 0x10000;
-        high = 0x10ffff;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    std::uint32_t code = lead & (0x7fU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xc0U) != 0x80U) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3fU);
-    }
-    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-    return code >= low && code <= high && !surrogate ? length : 0;
 }
 
 // How many bytes at the start of rest are shown as they are: a printable
@@ -83,10 +46,8 @@ std::size_t shownAsItIs(std::string_view rest) {
     if (byte < kDelete) {
         return 1;
     }
-    if (byte == kC1Lead && rest.size() > 1 && static_cast<unsigned char>(rest[1]) <= kLastC1Trail) {
-        return 0;
-    }
-    return utf8Length(rest);
+    const Utf8Character character = utf8CharacterAt(rest, 0);
+    return character.code >= kFirstC1 && character.code <= kLastC1 ? 0 : character.length;
 }
 
 }  // namespace
