@@ -8,6 +8,7 @@
 
 #include "codec/libpng_calls.h"
 #include "codec/png_error.h"
+#include "codec/png_header.h"
 
 namespace vyne::codec {
 
@@ -17,9 +18,6 @@ constexpr int kPasses = 7;
 // The widest pixel that libpng's transforms pass through on the way to
 // grey: 16-bit RGBA.
 constexpr std::uint64_t kWidestPixelBytes = 8;
-// The largest width and height that PNG allows; what a picture may cost is
-// weighed by bytesToRead, not by libpng's smaller default limits.
-constexpr png_uint_32 kLargestSide = 0x7FFFFFFF;
 // Chunks whose contents are of no use here and could each take megabytes
 // once decompressed: profiles, palettes of suggestions, text, Exif. Each
 // name is followed by a NUL, as libpng wants the list.
@@ -76,7 +74,9 @@ PngDecoder::PngDecoder(std::FILE* stream, std::size_t signatureRead)
     state.run([&state, &alpha, stream, signatureRead] {
         png_init_io(state.png, stream);
         png_set_sig_bytes(state.png, static_cast<int>(signatureRead));
-        png_set_user_limits(state.png, kLargestSide, kLargestSide);
+        // What a picture may cost is weighed by bytesToRead, not by
+        // libpng's smaller default limits.
+        png_set_user_limits(state.png, kPngMaxSide, kPngMaxSide);
         png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
                                     kIgnoredChunkCount);
         png_read_info(state.png, state.info);

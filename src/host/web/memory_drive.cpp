@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/drives.h"
 #include "model/cp437_unicode.h"
 #include "model/short_name_alias.h"
 
@@ -10,11 +11,10 @@ namespace vyne::web {
 
 namespace {
 
-// The page's drive is C, the current drive, as on the host.
-constexpr int kCurrentDrive = 3;
 constexpr char kHiddenMark = '.';
 
-bool isThisDrive(int drive) { return drive == 0 || drive == kCurrentDrive; }
+// The page's drive is C, the current drive, as on the host.
+bool isThisDrive(int drive) { return drive == 0 || drive == host::Drives::kCurrentDrive; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

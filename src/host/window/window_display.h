@@ -25,7 +25,6 @@ namespace vyne::host {
 class WindowDisplay : public Display {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kBlinkPhase = CursorBlink::kPhase;
     static constexpr char kTitle[] = "Vyne";
 
     explicit WindowDisplay(SDL_Window* window, SessionClock clock = Clock::now);
