@@ -152,13 +152,16 @@ TEST(ProgramEntry, ClosedStandardDescriptorsAreOpenOnDevNull) {
         posix_spawn_file_actions_destroy(&files);
         ::close(input[0]);
         ASSERT_TRUE(started.spawned()) << program;
-        // Waiting for input to arrive, it has set up its descriptors.
+        // Waiting for input to arrive, it has set up its descriptors; before
+        // that the loader may hold a library open on either number.
+        const auto settled = [&] {
+            return descriptorTarget(started.pid(), STDOUT_FILENO) == "/dev/null" &&
+                   descriptorTarget(started.pid(), STDERR_FILENO) == "/dev/null";
+        };
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (descriptorTarget(started.pid(), STDERR_FILENO).empty() &&
-               std::chrono::steady_clock::now() < deadline) {
+        while (!settled() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(10ms);
         }
-        std::this_thread::sleep_for(100ms);
         EXPECT_EQ(descriptorTarget(started.pid(), STDOUT_FILENO), "/dev/null") << program;
         EXPECT_EQ(descriptorTarget(started.pid(), STDERR_FILENO), "/dev/null") << program;
         ::close(input[1]);
