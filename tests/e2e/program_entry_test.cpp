@@ -1,8 +1,6 @@
 // What every program does at its start and for --help and --version,
 // whatever standard streams it is given.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,67 +44,22 @@ std::string descriptorTarget(pid_t process, int fd) {
     return error ? std::string{} : target.string();
 }
 
-// A program started with its standard streams as the file actions make
-// them, in directory.
-class Started {
-public:
-    Started(const std::string& program, const std::vector<std::string>& arguments,
-            const std::filesystem::path& directory, posix_spawn_file_actions_t& files) {
-        std::vector<std::string> words{program};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(directory);
-        spawned_ =
-            ::posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), environ) == 0;
-        std::filesystem::current_path(before);
-    }
-    ~Started() {
-        if (spawned_ && !waited_) {
-            ::kill(pid_, SIGKILL);
-            wait();
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
+// A program started in directory with its standard streams as given.
+testing::ChildLaunch launchOf(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::filesystem::path& directory, testing::ChildStream input,
+                              testing::ChildStream output, testing::ChildStream error) {
+    testing::ChildLaunch launch;
+    launch.words = arguments;
+    launch.words.insert(launch.words.begin(), program);
+    launch.directory = directory;
+    launch.input = std::move(input);
+    launch.output = std::move(output);
+    launch.error = std::move(error);
+    return launch;
+}
 
-    bool spawned() const { return spawned_; }
-    pid_t pid() const { return pid_; }
-    // The exit status, -1 where it did not exit.
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool spawned_ = false;
-    bool waited_ = false;
-};
-
-// Standard output into the file out (or the device), standard error into
-// err, standard input from /dev/null.
-struct Redirected {
-    explicit Redirected(const std::string& out, const std::string& err) {
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    ~Redirected() { posix_spawn_file_actions_destroy(&files); }
-    Redirected(const Redirected&) = delete;
-    Redirected& operator=(const Redirected&) = delete;
-
-    posix_spawn_file_actions_t files{};
-};
+// The exit status of a program that exited; -1 otherwise.
+int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // --help and --version to a device that is full: the write error is
 // reported on standard error and the status is 1, as GNU programs do.
@@ -115,10 +68,11 @@ TEST(ProgramEntry, HelpAndVersionOnAFullDeviceReportTheWriteErrorAndExitOne) {
     const std::string errors = (directory.path() / "err").string();
     for (const std::string& program : kPrograms) {
         for (const char* option : {"--help", "--version"}) {
-            Redirected streams("/dev/full", errors);
-            Started started(program, {option}, directory.path(), streams.files);
-            ASSERT_TRUE(started.spawned()) << program;
-            EXPECT_EQ(started.wait(), 1) << program << " " << option;
+            testing::ChildProgram started(launchOf(
+                program, {option}, directory.path(), testing::ChildStream::nothing(),
+                testing::ChildStream::writeTo("/dev/full"), testing::ChildStream::writeTo(errors)));
+            ASSERT_TRUE(started.started()) << program;
+            EXPECT_EQ(exitStatusOf(started.wait()), 1) << program << " " << option;
             EXPECT_EQ(contentsOf(errors),
                       nameOf(program) + ": write error: No space left on device\n")
                 << program << " " << option;
@@ -141,17 +95,12 @@ TEST(ProgramEntry, ClosedStandardDescriptorsAreOpenOnDevNull) {
         const std::string& program = converter.program;
         std::array<int, 2> input{-1, -1};
         ASSERT_EQ(::pipe(input.data()), 0);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&files, input[0]);
-        posix_spawn_file_actions_addclose(&files, input[1]);
-        posix_spawn_file_actions_addclose(&files, STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&files, STDERR_FILENO);
-        Started started(program, converter.arguments, directory.path(), files);
-        posix_spawn_file_actions_destroy(&files);
+        testing::ChildProgram started(launchOf(program, converter.arguments, directory.path(),
+                                               testing::ChildStream::descriptorOf(input[0]),
+                                               testing::ChildStream::closed(),
+                                               testing::ChildStream::closed()));
         ::close(input[0]);
-        ASSERT_TRUE(started.spawned()) << program;
+        ASSERT_TRUE(started.started()) << program;
         // Waiting for input to arrive, it has set up its descriptors; before
         // that the loader may hold a library open on either number.
         const auto settled = [&] {
@@ -183,15 +132,12 @@ TEST(ProgramEntry, AWarningWithStandardErrorClosedStaysOutOfThePicture) {
     const testing::TempDirectory directory;
     // The PNG signature: its Ctrl-Z ends the fax data after six columns.
     directory.write("looks.dat", "\x89PNG\r\n\x1a\n");
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&files, STDERR_FILENO);
-    Started started(VYNE_RENDER, {"--to", "pbm", "looks.dat", "out.pbm"}, directory.path(), files);
-    posix_spawn_file_actions_destroy(&files);
-    ASSERT_TRUE(started.spawned());
-    EXPECT_EQ(started.wait(), 0);
+    testing::ChildProgram started(launchOf(VYNE_RENDER, {"--to", "pbm", "looks.dat", "out.pbm"},
+                                           directory.path(), testing::ChildStream::nothing(),
+                                           testing::ChildStream::nowhere(),
+                                           testing::ChildStream::closed()));
+    ASSERT_TRUE(started.started());
+    EXPECT_EQ(exitStatusOf(started.wait()), 0);
 
     // A binary PBM of one screen: "P4", the width 640 and the height 192,
     // one blank, then 80 bytes a row and nothing else.
