@@ -14,7 +14,8 @@ namespace vyne::fax {
 // their pixels on the page a band at a time through the kernel: eight
 // columns make one byte of each of the six pixel rows. Pattern bit 5 is the
 // top row of the band and bit 0 the bottom row. The places from the next
-// column on are always clear.
+// column on, up to the page's last column, are always clear; the place
+// behind it, which runs of the kernel may write, is never read.
 template <ColumnKernel Kernel>
 class BandBuffer {
 public:

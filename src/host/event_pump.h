@@ -13,6 +13,11 @@ namespace vyne::host {
 // The time as a session's parts read it: the steady clock, or a test's own.
 using SessionClock = std::function<std::chrono::steady_clock::time_point()>;
 
+// The length of a frame shown so many times a second.
+constexpr std::chrono::steady_clock::duration framePeriod(int perSecond) {
+    return std::chrono::steady_clock::duration(std::chrono::seconds(1)) / perSecond;
+}
+
 // The events of one host session, the one place that waits for them: the
 // pump takes what the host sends (typed input, signals, window events),
 // puts the keys it carries and the break into the session's KeyQueue, and

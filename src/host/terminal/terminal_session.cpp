@@ -27,7 +27,7 @@ constexpr int kOutput = STDOUT_FILENO;
 // While a picture is drawn, the terminal is sent the screen and its input
 // read at most 30 times a second: more would only queue up in a terminal
 // that draws images.
-constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 30;
+constexpr auto kFrame = framePeriod(30);
 
 std::unique_ptr<PageRenderer> makePageRenderer(GraphicsKind kind, const TerminalAnswers& answers,
                                                Charset charset) {

@@ -11,7 +11,7 @@ namespace {
 // While a picture is drawn with no wait, the canvas is shown 30 times a
 // second, as a terminal is: each time the page is given a moment to paint
 // it, which costs the drawing a little (big.dat decodes some 3 % slower).
-constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 30;
+constexpr auto kFrame = host::framePeriod(30);
 
 }  // namespace
 

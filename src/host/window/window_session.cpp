@@ -35,7 +35,7 @@ constexpr std::array kDesktopDrivers{DesktopDriver{"x11", "DISPLAY"},
 constexpr std::string_view kWaylandDriver{"wayland"};
 // While a picture is drawn, the window is shown and its events taken at
 // most once a frame of a 60 Hz screen.
-constexpr auto kFrame = std::chrono::steady_clock::duration(std::chrono::seconds(1)) / 60;
+constexpr auto kFrame = framePeriod(60);
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
