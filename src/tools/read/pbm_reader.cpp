@@ -4,7 +4,7 @@
 #include <cctype>
 #include <limits>
 
-#include "tools/common/tool_failure.h"
+#include "tools/read/read_failure.h"
 #include "tools/read/read_memory.h"
 #include "tools/write/bitmap_writer.h"
 
@@ -40,12 +40,7 @@ PbmReader::PbmReader(std::FILE* stream, std::string name, Kind kind, std::uint32
     packed_.resize(packedBytes);
 }
 
-void PbmReader::fail(const std::string& reason) const {
-    if (std::ferror(stream_) != 0) {
-        throw ToolFailure(name_, "read failed: " + systemReason());
-    }
-    throw ToolFailure(name_, reason);
-}
+void PbmReader::fail(const std::string& reason) const { failReading(stream_, name_, reason); }
 
 // The next character that is neither a blank nor in a comment.
 int PbmReader::nextSignificant() {

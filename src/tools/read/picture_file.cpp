@@ -13,6 +13,7 @@
 #include "tools/read/pbm_reader.h"
 #include "tools/read/picture_signature.h"
 #include "tools/read/png_reader.h"
+#include "tools/read/read_failure.h"
 #include "tools/read/tiff_reader.h"
 
 namespace vyne::tools {
@@ -93,10 +94,7 @@ std::unique_ptr<PictureReader> PictureFile::openReader(std::uint32_t page,
         checkOnePage(page, name);
         return std::make_unique<PngReader>(stream, name, start.size(), columnLimit);
     }
-    if (std::ferror(stream) != 0) {
-        throw ToolFailure(name, "read failed: " + systemReason());
-    }
-    throw ToolFailure(name, "not a PBM (P1 or P4) or PNG picture, nor a TIFF one");
+    failReading(stream, name, "not a PBM (P1 or P4) or PNG picture, nor a TIFF one");
 }
 
 PictureFile::PictureFile(const std::string& name, std::optional<std::uint32_t> page,

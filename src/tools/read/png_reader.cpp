@@ -1,7 +1,7 @@
 #include "tools/read/png_reader.h"
 
 #include "codec/png_error.h"
-#include "tools/common/tool_failure.h"
+#include "tools/read/read_failure.h"
 #include "tools/read/read_memory.h"
 
 namespace vyne::tools {
@@ -13,13 +13,10 @@ constexpr std::size_t kGreyWithAlpha = 2;
 
 [[noreturn]] void failWith(std::FILE* stream, const std::string& name,
                            const codec::PngError& error) {
-    if (std::ferror(stream) != 0) {
-        throw ToolFailure(name, "read failed: " + systemReason());
-    }
-    if (error.kind() == codec::PngError::Kind::OutOfMemory) {
-        throw ToolFailure(name, "out of memory");
-    }
-    throw ToolFailure(name, std::string("damaged PNG picture: ") + error.what());
+    failReading(stream, name,
+                error.kind() == codec::PngError::Kind::OutOfMemory
+                    ? std::string("out of memory")
+                    : std::string("damaged PNG picture: ") + error.what());
 }
 
 std::uint8_t overWhite(unsigned grey, unsigned alpha) {

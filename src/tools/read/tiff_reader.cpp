@@ -6,6 +6,7 @@
 
 #include "tools/common/tool_failure.h"
 #include "tools/read/luminance.h"
+#include "tools/read/read_failure.h"
 #include "tools/read/read_memory.h"
 
 namespace vyne::tools {
@@ -63,10 +64,7 @@ std::string TiffReader::subject() const {
 }
 
 void TiffReader::fail(const std::string& reason) const {
-    if (std::ferror(stream_) != 0) {
-        throw ToolFailure(subject(), "read failed: " + systemReason());
-    }
-    throw ToolFailure(subject(), reason + (error_.empty() ? "" : " (" + error_ + ")"));
+    failReading(stream_, subject(), reason + (error_.empty() ? "" : " (" + error_ + ")"));
 }
 
 void TiffReader::beginPage() {
