@@ -19,6 +19,7 @@
 #include "e2e/child_process.h"
 #include "e2e/vyne_run.h"
 #include "support/child_program.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 
 namespace vyne::e2e {
@@ -28,11 +29,6 @@ const std::array<std::string, 3> kPrograms{VYNE_BINARY, VYNE_RENDER, VYNE_ENCODE
 
 std::string nameOf(const std::string& program) {
     return std::filesystem::path(program).filename().string();
-}
-
-std::string contentsOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Where the process's descriptor points, as /proc tells; empty when it is
@@ -73,7 +69,7 @@ TEST(ProgramEntry, HelpAndVersionOnAFullDeviceReportTheWriteErrorAndExitOne) {
                 testing::ChildStream::writeTo("/dev/full"), testing::ChildStream::writeTo(errors)));
             ASSERT_TRUE(started.started()) << program;
             EXPECT_EQ(exitStatusOf(started.wait()), 1) << program << " " << option;
-            EXPECT_EQ(contentsOf(errors),
+            EXPECT_EQ(testing::readWhole(errors),
                       nameOf(program) + ": write error: No space left on device\n")
                 << program << " " << option;
         }
@@ -141,7 +137,7 @@ TEST(ProgramEntry, AWarningWithStandardErrorClosedStaysOutOfThePicture) {
 
     // A binary PBM of one screen: "P4", the width 640 and the height 192,
     // one blank, then 80 bytes a row and nothing else.
-    const std::string picture = contentsOf(directory.path() / "out.pbm");
+    const std::string picture = testing::readWhole(directory.path() / "out.pbm");
     std::istringstream header(picture);
     std::string magic;
     int width = 0;
@@ -217,16 +213,16 @@ TEST(ProgramEntry, AClosedStandardStreamThatIsNamedFailsAsClosed) {
         ASSERT_TRUE(status.has_value()) << shown;
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << shown;
         if (c.closed == Closed::Input) {
-            EXPECT_EQ(contentsOf(capture / "err"),
+            EXPECT_EQ(testing::readWhole(capture / "err"),
                       nameOf(c.program) + ": standard input: Bad file descriptor\n")
                 << shown;
-            EXPECT_EQ(contentsOf(capture / "out"), "") << shown;
+            EXPECT_EQ(testing::readWhole(capture / "out"), "") << shown;
         } else if (c.closed == Closed::Output) {
-            EXPECT_EQ(contentsOf(capture / "err"),
+            EXPECT_EQ(testing::readWhole(capture / "err"),
                       nameOf(c.program) + ": standard output: Bad file descriptor\n")
                 << shown;
         } else {
-            EXPECT_EQ(contentsOf(capture / "out"), "") << shown;
+            EXPECT_EQ(testing::readWhole(capture / "out"), "") << shown;
         }
         std::vector<std::string> written;
         for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
@@ -269,8 +265,8 @@ TEST(ProgramEntry, WithoutTheStandardStreamsNamedFilesAreConverted) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
             << nameOf(words.front()) << " " << words.back();
     }
-    EXPECT_FALSE(contentsOf(directory.path() / "out.pbm").empty());
-    EXPECT_FALSE(contentsOf(directory.path() / "out.dat").empty());
+    EXPECT_FALSE(testing::readWhole(directory.path() / "out.pbm").empty());
+    EXPECT_FALSE(testing::readWhole(directory.path() / "out.dat").empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "e2e/terminal_state.h"
 #include "e2e/vyne_run.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 #include "support/x_desktop.h"
 
@@ -40,11 +41,6 @@ std::string rightBlockPicture() {
     return std::string(400, '0') + std::string(24, 'o') + "Kc1234\x1a";
 }
 
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class WindowOffer : public ::testing::Test {
 protected:
     WindowOffer() {
@@ -62,7 +58,7 @@ protected:
                                directory.path() / "xdotool.out");
         const std::optional<int> status = program.waitForExit(kWindowPatience);
         ASSERT_TRUE(exitedWith(status, 0))
-            << describe(status) << ": " << contentsOf(directory.path() / "xdotool.out");
+            << describe(status) << ": " << testing::readWhole(directory.path() / "xdotool.out");
     }
     void type(Window window, const std::string& text) {
         xdotool({"type", "--window", std::to_string(window), "--delay", "1", text});

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/failure_code.h"
+#include "support/file_contents.h"
 
 namespace vyne {
 namespace {
@@ -61,11 +62,6 @@ const Place kPlaces[] = {
      "1F6A:052C", "viewer/fax_stream_decoder.cpp"},
 };
 
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool isIdentifierCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -90,7 +86,7 @@ std::set<std::string> filesNaming(std::string_view constant) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
         const std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h") &&
-            names(contentsOf(entry.path()), constant)) {
+            names(testing::readWhole(entry.path()), constant)) {
             files.insert(entry.path().lexically_relative(sources).string());
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/child_program.h"
+#include "support/file_contents.h"
 
 namespace vyne::testing {
 
@@ -20,11 +21,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-inline std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The words of a program and its arguments.
 inline std::vector<std::string> programWords(const std::string& program,

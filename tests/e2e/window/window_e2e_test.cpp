@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "support/file_contents.h"
 #include "support/temp_directory.h"
 #include "support/x_desktop.h"
 
@@ -50,11 +51,6 @@ Bitmap readPbm(const std::filesystem::path& path) {
     in.get();
     bitmap.bits.assign(std::istreambuf_iterator<char>(in), {});
     return bitmap;
-}
-
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Runs a helper program to its end; its wait status.
@@ -97,7 +93,8 @@ protected:
         words.insert(words.end(), arguments.begin(), arguments.end());
         const std::filesystem::path output = directory.path() / "xdotool.out";
         ASSERT_TRUE(exitedWith(runToEnd(words, onDisplay(), output), 0))
-            << contentsOf(output) << "vyne: " << contentsOf(directory.path() / "vyne.out");
+            << testing::readWhole(output)
+            << "vyne: " << testing::readWhole(directory.path() / "vyne.out");
     }
 
     // Screenshots until one satisfies the condition or time runs out.
@@ -163,7 +160,7 @@ TEST_F(WindowEndToEnd, ShowsChartDatPixelForPixelAndEndsNormally) {
              directory.path() / "xdotool.out");
     const std::optional<int> status = vyne.waitForExit(kPatience);
     EXPECT_TRUE(exitedWith(status, 0));
-    EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "")
+    EXPECT_EQ(testing::readWhole(directory.path() / "vyne.out"), "")
         << "nothing on standard output or error";
 }
 
@@ -191,7 +188,7 @@ TEST_P(WindowSignal, EndsTheProgramAtOnceByTheSignal) {
     const std::optional<int> status = vyne.waitForExit(kPatience);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
-    EXPECT_EQ(contentsOf(directory.path() / "vyne.out"), "");
+    EXPECT_EQ(testing::readWhole(directory.path() / "vyne.out"), "");
 }
 
 // In the middle of a picture of gigabytes that never fills a screen (one
@@ -287,7 +284,7 @@ TEST_P(WindowWithoutDesktop, EndsWithStatusTwoAndTheReason) {
     const std::optional<int> status = vyne.waitForExit(kPatience);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_TRUE(exitedWith(status, 2)) << *status;
-    const std::string text = contentsOf(output);
+    const std::string text = testing::readWhole(output);
     EXPECT_TRUE(text.starts_with("vyne: cannot open a window: ")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_TRUE(text.ends_with('\n')) << text;
