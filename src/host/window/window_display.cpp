@@ -115,7 +115,7 @@ void WindowDisplay::redrawAll() {
 void WindowDisplay::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redrawAll();
+    markAllStale();
 }
 
 void WindowDisplay::showEnded() { SDL_SetWindowTitle(window_, kEndedTitle); }

@@ -44,7 +44,10 @@ public:
     std::optional<Clock::time_point> nextBlink() const;
     // When tick has something to do next: the blink, or the end of a beep.
     std::optional<Clock::time_point> nextTick() const;
-    // The window was uncovered or changed its size: all of it is drawn again.
+    // The window was uncovered or changed its size: all of it is drawn again
+    // at the next tick, once for all the events taken together.
+    void markAllStale() { allStale_ = true; }
+    // The same at once.
     void redrawAll();
     void toggleFullScreen();
     // The window's title says that the program has ended.

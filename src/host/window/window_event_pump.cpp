@@ -74,7 +74,7 @@ void WindowEventPump::handle(const SDL_Event& event) {
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                display_.redrawAll();
+                display_.markAllStale();
             }
             break;
         case SDL_KEYDOWN: {
